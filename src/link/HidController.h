@@ -1,0 +1,36 @@
+#pragma once
+
+#include "link/HidDevice.h"
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+struct HidDeviceInfo {
+    std::uint16_t vendorId = 0;
+    std::uint16_t productId = 0;
+    QString path;
+};
+
+enum class CheckOutFailure { None, NotFound, PermissionDenied, OtherError };
+
+// Watches the machine's HID devices. Devices already present when start() is called are
+// reported through arrival() once the event loop runs, exactly as if they had just arrived.
+class HidController : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    ~HidController() override = default;
+
+    virtual void start() = 0;
+
+    // Opens the first device with these ids for exclusive use by the caller; null when none
+    // could be opened (lastCheckOutFailure() says why). The controller reports the removal of
+    // the checked-out device through deviceUnplug() until the object is destroyed.
+    virtual std::unique_ptr<HidDevice> CheckOutByID(std::uint16_t vendorId, std::uint16_t productId) = 0;
+    virtual CheckOutFailure lastCheckOutFailure() const = 0;
+
+signals:
+    void arrival(const HidDeviceInfo& device);
+    void deviceUnplug();
+};

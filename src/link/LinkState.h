@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Servo kinds, as their codes.
+constexpr std::int32_t kKindNone = 0;
+constexpr std::int32_t kKind438 = 438;
+constexpr std::int32_t kKind760 = 760;
+constexpr std::int32_t kKind850 = 850;
+constexpr std::int32_t kKind855 = 855;
+
+// Flags shared by the adapter presence, the detection poll and the commands.
+struct LinkState {
+    bool AdapterAttached = false;
+    bool AdapterReady = false;
+    bool AdapterAnnounced = false;
+
+    bool ServoPresent = false;
+    bool ServoWasPresent = false;
+    bool PollBusy = false;
+    bool ProductionDateOk = false;
+    int PollPhase = 0;
+    std::int32_t ServoKind = kKindNone;
+    std::string ServoNameText;  // UTF-8, without the "Servo Name: " prefix
+};

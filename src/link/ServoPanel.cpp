@@ -1,0 +1,33 @@
+#include "link/ServoPanel.h"
+
+void ServoPanel::resetIdentityLabels()
+{
+    cxlblServoName = cxlbl5 = kServoNamePrefix;
+    cxlblManuf = cxlbl6 = kManufacturePrefix;
+    cxlblFirm = cxlbl7 = kFirmwarePrefix;
+    emit changed();
+}
+
+void ServoPanel::ShowConnection(bool isConnected)
+{
+    connected = isConnected;
+    emit changed();
+}
+
+void ServoPanel::setActivePage(EditorPage page)
+{
+    activePage = page;
+    emit changed();
+}
+
+void ServoPanel::setDefaultEnabled(bool enabled)
+{
+    defaultEnabled = enabled;
+    emit changed();
+}
+
+void ServoPanel::setUpfEnabled(bool enabled)
+{
+    upfEnabled = enabled;
+    emit changed();
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "link/AdapterChannel.h"
+#include "link/LinkState.h"
+#include "link/MessageLog.h"
+#include "link/ServoPanel.h"
+
+// The state one window (or one command-line run) works on: the adapter with its report
+// buffers, the shared flags, the log and what the window shows about the servo.
+struct Session {
+    explicit Session(Sleeper& sleeper) : channel(sleeper) {}
+
+    AdapterChannel channel;
+    LinkState state;
+    MessageLog cxm1;
+    ServoPanel panel;
+};

@@ -1,0 +1,8 @@
+#include "link/Sleeper.h"
+
+#include <thread>
+
+void ThreadSleeper::Sleep(std::chrono::milliseconds duration)
+{
+    std::this_thread::sleep_for(duration);
+}

@@ -1,0 +1,123 @@
+#include "params/editor/EditorControls.h"
+
+#include <QLocale>
+#include <algorithm>
+
+void EditorControl::setVisible(bool visible)
+{
+    if (visible_ == visible) return;
+    visible_ = visible;
+    emit appearanceChanged();
+}
+
+void EditorControl::setEnabled(bool enabled)
+{
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    emit appearanceChanged();
+}
+
+void EditorControl::setTop(int top)
+{
+    if (top_ == top) return;
+    top_ = top;
+    emit appearanceChanged();
+}
+
+void Caption::setText(const QString& text)
+{
+    if (text_ == text) return;
+    text_ = text;
+    emit textChanged(text_);
+}
+
+TrackBar::TrackBar(int min, int max, int position, QObject* parent)
+    : EditorControl(parent), min_(min), max_(max), position_(std::clamp(position, min, max))
+{
+}
+
+void TrackBar::setPosition(int position)
+{
+    position = std::clamp(position, min_, std::max(min_, max_));
+    if (position == position_) return;
+    position_ = position;
+    emit positionChanged(position_);
+}
+
+void TrackBar::setMin(int min)
+{
+    min_ = min;
+    if (max_ < min_) max_ = min_;
+    emit rangeChanged(min_, max_);
+    setPosition(position_);
+}
+
+void TrackBar::setMax(int max)
+{
+    max_ = max;
+    if (min_ > max_) min_ = max_;
+    emit rangeChanged(min_, max_);
+    setPosition(position_);
+}
+
+void CheckBox::setChecked(bool checked)
+{
+    if (checked_ == checked) return;
+    checked_ = checked;
+    emit toggled(checked_);
+}
+
+ChoiceList::ChoiceList(QStringList items, int index, QObject* parent)
+    : EditorControl(parent), items_(std::move(items)), index_(index)
+{
+}
+
+void ChoiceList::setCurrentIndex(int index)
+{
+    if (index < -1 || index >= count()) index = -1;
+    if (index == index_) return;
+    index_ = index;
+    emit currentIndexChanged(index_);
+}
+
+void ChoiceList::appendItem(const QString& item)
+{
+    items_.append(item);
+    emit itemsChanged();
+}
+
+void ChoiceList::deleteItem(int index)
+{
+    if (index < 0 || index >= count()) return;
+    items_.removeAt(index);
+    emit itemsChanged();
+    if (index_ >= count()) setCurrentIndex(-1);
+}
+
+LevelEditor::LevelEditor(double min, double max, double value, double step, QString unit, QObject* parent)
+    : EditorControl(parent), min_(min), max_(max), value_(value), step_(step), unit_(std::move(unit))
+{
+}
+
+void LevelEditor::setValue(double value)
+{
+    if (value == value_) return;
+    value_ = value;
+    emit valueChanged(value_);
+}
+
+void LevelEditor::setMax(double max)
+{
+    max_ = max;
+    emit rangeChanged();
+}
+
+void LevelEditor::enterValue(double value)
+{
+    setValue(std::clamp(value, min_, max_));
+}
+
+QString LevelEditor::displayText() const
+{
+    return QLocale().toString(value_, 'f', 1) + QLatin1Char(' ') + unit_;
+}

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+// Headless models of the editor's controls. They carry the event semantics the editor rules
+// rely on: a programmatic change raises the same signal as user input. Widgets mirror them.
+
+class EditorControl : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    bool visible() const { return visible_; }
+    bool enabled() const { return enabled_; }
+    int top() const { return top_; }
+    void setVisible(bool visible);
+    void setEnabled(bool enabled);
+    void setTop(int top);
+
+signals:
+    void appearanceChanged();  // visible, enabled or top
+
+private:
+    bool visible_ = true;
+    bool enabled_ = true;
+    int top_ = 0;
+};
+
+// A caption whose text the rules rewrite.
+class Caption : public EditorControl {
+    Q_OBJECT
+public:
+    explicit Caption(QString text = {}, QObject* parent = nullptr) : EditorControl(parent), text_(std::move(text)) {}
+    const QString& text() const { return text_; }
+    void setText(const QString& text);
+
+signals:
+    void textChanged(const QString& text);
+
+private:
+    QString text_;
+};
+
+// Clamps every position to its range; positionChanged fires on every change of position,
+// also when a range change moves it.
+class TrackBar : public EditorControl {
+    Q_OBJECT
+public:
+    TrackBar(int min, int max, int position, QObject* parent = nullptr);
+    int min() const { return min_; }
+    int max() const { return max_; }
+    int position() const { return position_; }
+    void setPosition(int position);
+    void setMin(int min);
+    void setMax(int max);
+
+signals:
+    void positionChanged(int position);
+    void rangeChanged(int min, int max);
+
+private:
+    int min_, max_, position_;
+};
+
+// toggled fires on every change of the checked state, programmatic ones included.
+class CheckBox : public EditorControl {
+    Q_OBJECT
+public:
+    explicit CheckBox(QString caption, QObject* parent = nullptr) : EditorControl(parent), caption_(std::move(caption)) {}
+    const QString& caption() const { return caption_; }
+    bool checked() const { return checked_; }
+    void setChecked(bool checked);
+
+signals:
+    void toggled(bool checked);
+
+private:
+    QString caption_;
+    bool checked_ = false;
+};
+
+// A drop-down list without free text. -1 means no selection.
+class ChoiceList : public EditorControl {
+    Q_OBJECT
+public:
+    ChoiceList(QStringList items, int index, QObject* parent = nullptr);
+    const QStringList& items() const { return items_; }
+    int count() const { return int(items_.size()); }
+    int currentIndex() const { return index_; }
+    void setCurrentIndex(int index);
+    void appendItem(const QString& item);
+    void deleteItem(int index);
+
+signals:
+    void itemsChanged();
+    void currentIndexChanged(int index);
+
+private:
+    QStringList items_;
+    int index_;
+};
+
+// A spin editor that keeps the exact value it is given; its range limits user input only,
+// and it shows one decimal followed by its unit.
+class LevelEditor : public EditorControl {
+    Q_OBJECT
+public:
+    LevelEditor(double min, double max, double value, double step, QString unit, QObject* parent = nullptr);
+    double value() const { return value_; }
+    double min() const { return min_; }
+    double max() const { return max_; }
+    double step() const { return step_; }
+    const QString& unit() const { return unit_; }
+    void setValue(double value);
+    void setMax(double max);
+    // User input: limited to the range.
+    void enterValue(double value);
+    QString displayText() const;
+
+signals:
+    void valueChanged(double value);
+    void rangeChanged();
+
+private:
+    double min_, max_, value_, step_;
+    QString unit_;
+};
