@@ -1,0 +1,33 @@
+#pragma once
+
+#include "link/LinkState.h"
+#include "link/ParameterDisplay.h"
+#include "link/ServoPanel.h"
+#include "params/editor/ParameterEditor.h"
+
+#include <cstdint>
+
+// Moves a parameter block between servo memory layout and the editor's controls, per kind:
+// display (block to editor) and assembly (editor to block, in place, leaving every byte the
+// editor does not own as it was).
+class BlockEditor : public ParameterDisplay {
+public:
+    BlockEditor(ParameterEditor& editor, ServoPanel& panel, const LinkState& state);
+
+    void ShowParameters850(const std::uint8_t* block) override;   // 95 bytes
+    void ShowParameters855(const std::uint8_t* block) override;   // 95 bytes
+    void ShowParameters438(const std::uint8_t* record) override;  // 22 bytes
+
+    void BuildParameters850(std::uint8_t* block);   // 95 bytes, in place
+    void BuildParameters855(std::uint8_t* block);   // 95 bytes, in place
+    void BuildParameters438(std::uint8_t* record);  // 22 bytes, in place
+
+    // The top of lbl2 as laid out at start-up; the rows of kinds 850 and 438 are placed from it.
+    void setParamRowTop(std::uint16_t top) { ParamRowTop = top; }
+
+private:
+    ParameterEditor& editor_;
+    ServoPanel& panel_;
+    const LinkState& state_;
+    std::uint16_t ParamRowTop = 0;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "link/LinkState.h"
+#include "params/editor/ParameterEditor.h"
+
+#include <QObject>
+
+// The value-label rules of the track bars and the option rules of the check boxes. Connected to
+// the controls' change signals, so they run on programmatic changes as on user input.
+class EditorRules : public QObject {
+    Q_OBJECT
+public:
+    EditorRules(ParameterEditor& editor, const LinkState& state, QObject* parent = nullptr);
+
+    void rztrAngleChange();
+    void rztrNeutralChange();
+    void rztrDampingChange();
+    void rztrPWMChange();
+    void rztrSensiChange();
+    void rztrPPMChange();
+    void rztr3Change();
+    void rztr2Change();
+
+    void ckOLproClick();
+    void ckNBClick();
+    void ckSSRClick();
+
+private:
+    ParameterEditor& e_;
+    const LinkState& state_;
+};
