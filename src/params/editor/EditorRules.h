@@ -5,6 +5,11 @@
 
 #include <QObject>
 
+struct PulseRange;
+
+// The text of lbl1 for a stored pulse range.
+QString PpmRangeCaption(const PulseRange& range);
+
 // The value-label rules of the track bars and the option rules of the check boxes. Connected to
 // the controls' change signals, so they run on programmatic changes as on user input.
 class EditorRules : public QObject {

@@ -5,6 +5,11 @@ ParameterEditor::ParameterEditor(QObject* parent) : QObject(parent)
     // The preset bar only carries the preset from display to assembly; it is never shown.
     rztrPPM.setVisible(false);
     lbl1.setVisible(false);
-    for (LevelEditor* editor : {&edtL1PWM, &edtL2PWM, &edtL3PWM, &edtL1Time, &edtL2Time, &edtL3Time})
-        editor->setEnabled(false);
+    setLevelEditorsEnabled(false);
+}
+
+void ParameterEditor::setLevelEditorsEnabled(bool enabled)
+{
+    for (LevelEditor* editor : {&edtL1PWM, &edtL1Time, &edtL2PWM, &edtL2Time, &edtL3PWM, &edtL3Time})
+        editor->setEnabled(enabled);
 }

@@ -10,6 +10,9 @@ class ParameterEditor : public QObject {
 public:
     explicit ParameterEditor(QObject* parent = nullptr);
 
+    // The six overload level editors are enabled and disabled together.
+    void setLevelEditorsEnabled(bool enabled);
+
     // First page (kinds 850 and 438).
     TrackBar rztrAngle{1, 255, 22};
     TrackBar rztrNeutral{-127, 127, 0};
