@@ -1,0 +1,214 @@
+#include "params/commands/ServoCommands.h"
+
+#include "link/Session.h"
+#include "params/editor/BlockEditor.h"
+#include "params/memory/ProductionDate.h"
+#include "params/memory/ServoIdentity.h"
+#include "params/memory/VersionAnswer.h"
+#include "params/memory/WriteImage438.h"
+#include "platform/UserSeams.h"
+
+#include <chrono>
+
+namespace {
+
+const QString kReadRefused = QStringLiteral("Error 01:Please check connect of module!");
+const QString kVersionFailed = QStringLiteral("Error 02:Please check connect of module!");
+const QString kReadFailed = QStringLiteral("Error 03:Can't read parameter!");
+const QString kReadDone = QStringLiteral("Success read parameter!");
+const QString kHighLevelRead = QStringLiteral("High Level Read Mode!");
+const QString kWriteRefused = QStringLiteral("Error 05:Please check connect or module");
+const QString kWriteReadFailed = QStringLiteral("Error 04:Can't read parameter!");
+const QString kWriteFailed = QStringLiteral("Error 06:Can't write parameter!");
+const QString kWriteDone = QStringLiteral("Success write parameter!");
+const QString kHighLevelWrite = QStringLiteral("High Level Write Mode!");
+const QString kHighLevelLoadFailed = QStringLiteral("Error 506:Can't write parameter!");
+const QString kHighLevelWriteFailed = QStringLiteral("Error 507:Can't write parameter!");
+const QString kDefaultDone = QStringLiteral("Success to default!");
+const QString kDefaultFailed = QStringLiteral("Error! Can't set default!");
+
+// Bytes an engineering dump of kind 438 carries: the record without its last byte.
+constexpr unsigned kHighLevelCount438 = kRecord438Length - 1;
+
+// The kind a version answer names for Read; kKindNone when it names none.
+std::int32_t KindOfAnswer(const VersionAnswer& answer)
+{
+    if (answer.type == kType855) return kKind855;
+    if (answer.version2 != 0x01) return kKindNone;
+    if (answer.type == kType850) return kKind850;
+    if (answer.type == kType760) return kKind760;
+    return kKindNone;
+}
+
+QString Latin1(const std::string& text)
+{
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
+}  // namespace
+
+ServoCommands::ServoCommands(Session& session, BlockEditor& editor, WorkingBlock& workingBlock,
+                             KeyboardState& keyboard, HighLevelFiles& highLevel)
+    : session_(session), editor_(editor), workingBlock_(workingBlock), keyboard_(keyboard), highLevel_(highLevel)
+{
+}
+
+void ServoCommands::imgReadClick()
+{
+    const LinkState& state = session_.state;
+    if (!state.AdapterReady || state.PollBusy) {
+        session_.cxm1.append(kReadRefused);
+        return;
+    }
+    const bool highLevel = keyboard_.shiftHeld();
+    // The identity of a kind-438 servo is read by the poll only.
+    if (state.ServoKind == kKind438)
+        readRecord438(highLevel);
+    else
+        readBlock(highLevel);
+}
+
+void ServoCommands::readRecord438(bool highLevel)
+{
+    std::array<std::uint8_t, kRecord438Length> record{};
+    if (!session_.channel.ReadServoData(cmdReadMemory, kRecord438Address, record.data(), kRecord438Length)) {
+        session_.cxm1.append(kReadFailed);
+        return;
+    }
+    editor_.ShowParameters438(record.data());
+    session_.cxm1.append(kReadDone);
+    if (highLevel) {
+        session_.cxm1.append(kHighLevelRead);
+        highLevel_.SaveHighLevelFile(record.data(), kHighLevelCount438);
+    }
+}
+
+void ServoCommands::readBlock(bool highLevel)
+{
+    std::array<std::uint8_t, kVersionLength> answerBytes{};
+    const bool answered =
+        session_.channel.ReadServoData(cmdVersion, kVersionAddress, answerBytes.data(), kVersionLength);
+    const VersionAnswer answer = VersionAnswer::FromBytes(answerBytes.data());
+    const std::int32_t kind = answered ? KindOfAnswer(answer) : kKindNone;
+    if (kind == kKindNone) {
+        forgetServo();
+        return;
+    }
+    session_.state.ServoKind = kind;
+    session_.panel.cxlblFirm = kFirmwarePrefix + Latin1(answer.FirmwareText());
+    session_.panel.notify();
+
+    // Read's own buffer: the working block stays as it is.
+    WorkingBlock block{};
+    session_.channel.sleeper().Sleep(std::chrono::milliseconds(25));
+    if (!session_.channel.ReadServoData(cmdReadMemory, kBlockAddress, block.data(), kBlockLength)) {
+        session_.cxm1.append(kReadFailed);
+        return;
+    }
+    showBlockKind(kind, answer, block, highLevel);
+}
+
+void ServoCommands::forgetServo()
+{
+    session_.cxm1.append(kVersionFailed);
+    session_.state.ServoKind = kKindNone;
+    session_.state.ServoNameText.clear();
+    session_.panel.resetIdentityLabels();
+}
+
+void ServoCommands::showBlockKind(std::int32_t kind, const VersionAnswer& answer, const WorkingBlock& block,
+                                  bool highLevel)
+{
+    if (kind == kKind760) return;
+    LinkState& state = session_.state;
+    ServoPanel& panel = session_.panel;
+    const ServoIdentity identity = IdentityFromBlock(answer, block.data());
+    state.ServoNameText = Latin1(identity.name).toStdString();
+
+    if (kind == kKind855) {
+        state.ProductionDateOk = false;
+        panel.setDefaultEnabled(false);
+        editor_.ShowParameters855(block.data());
+        session_.cxm1.append(kReadDone);
+        return;
+    }
+    panel.cxlblServoName = kServoNamePrefix + Latin1(identity.name);
+    panel.cxlblManuf = kManufacturePrefix + Latin1(identity.productionDate);
+    panel.notify();
+    state.ProductionDateOk = ProductionDateGateOpen(BlockProductionDate(block.data()));
+    editor_.ShowParameters850(block.data());
+    session_.cxm1.append(kReadDone);
+    if (highLevel) {
+        session_.cxm1.append(kHighLevelRead);
+        highLevel_.SaveHighLevelFile(block.data(), kBlockLength);
+    }
+}
+
+void ServoCommands::img5Click()
+{
+    const LinkState& state = session_.state;
+    if (!state.AdapterReady || state.ServoKind == kKindNone || state.PollBusy) {
+        session_.cxm1.append(kWriteRefused);
+        return;
+    }
+    if (keyboard_.shiftHeld())
+        writeHighLevel();
+    else
+        writeEdited();
+}
+
+void ServoCommands::writeEdited()
+{
+    const std::int32_t kind = session_.state.ServoKind;
+    const bool is438 = kind == kKind438;
+    const std::uint16_t address = is438 ? kRecord438Address : kBlockAddress;
+    const std::uint16_t length = is438 ? kRecord438Length : kBlockLength;
+
+    // Start from the servo's present bytes so that those the editor does not show go back unchanged.
+    WorkingBlock present{};
+    if (!session_.channel.ReadServoData(cmdReadMemory, address, present.data(), length)) {
+        session_.cxm1.append(kWriteReadFailed);
+        return;
+    }
+    std::copy_n(present.begin(), length, workingBlock_.begin());
+    if (kind == kKind850) editor_.BuildParameters850(workingBlock_.data());
+    if (kind == kKind855) editor_.BuildParameters855(workingBlock_.data());
+    if (is438) editor_.BuildParameters438(workingBlock_.data());
+    session_.cxm1.append(sendWorkingBlock() ? kWriteDone : kWriteFailed);
+}
+
+void ServoCommands::writeHighLevel()
+{
+    session_.cxm1.append(kHighLevelWrite);
+    switch (highLevel_.LoadHighLevelFile(workingBlock_)) {
+    case HighLevelLoad::Aborted:
+        return;
+    case HighLevelLoad::Refused:
+        session_.cxm1.append(kHighLevelLoadFailed);
+        return;
+    case HighLevelLoad::Loaded:
+        break;
+    }
+    session_.cxm1.append(sendWorkingBlock() ? kWriteDone : kHighLevelWriteFailed);
+}
+
+bool ServoCommands::sendWorkingBlock()
+{
+    AdapterChannel& channel = session_.channel;
+    if (session_.state.ServoKind == kKind438) {
+        // The working block keeps the record; the image goes out in a frame of its own.
+        const WriteImage438 image = BuildWriteImage438(workingBlock_.data());
+        return channel.WriteServoData(cmdWriteMemory, kWriteImage438Address, image.data(), kWriteImage438Length);
+    }
+    return channel.WriteServoData(cmdWriteMemory, kBlockAddress, workingBlock_.data(), kBlockLength);
+}
+
+void ServoCommands::vgcrnrbtnCornerButton9Click()
+{
+    const LinkState& state = session_.state;
+    if (!state.AdapterReady || state.PollBusy) return;
+    std::uint8_t reply = 0;
+    const bool answered =
+        session_.channel.ReadServoData(cmdRestoreDefaults, kRestoreDefaultsAddress, &reply, kRestoreDefaultsLength);
+    session_.cxm1.append(answered && reply == kRestoreDefaultsDone ? kDefaultDone : kDefaultFailed);
+}
