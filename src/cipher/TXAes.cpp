@@ -1,6 +1,7 @@
 #include "cipher/TXAes.h"
 
 #include <iostream>
+#include <utility>
 
 #include "cipher/AesCore.h"
 

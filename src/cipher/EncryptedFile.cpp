@@ -1,0 +1,140 @@
+// The encrypted-file format: a 16-byte header block (stored length, signed
+// 32-bit little-endian, then twelve 'x') encrypted alone, followed by the
+// data in CBC from a fixed file initial vector, the last block zero-filled.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+#include "cipher/AesCore.h"
+#include "cipher/TXAes.h"
+
+namespace {
+
+struct FileClose {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileClose>;
+
+FilePtr openFile(const std::filesystem::path& path, const char* mode)
+{
+    return FilePtr{std::fopen(path.string().c_str(), mode)};
+}
+
+// Closing flushes: a failure there is a failed write.
+bool closeFile(FilePtr& file) { return std::fclose(file.release()) == 0; }
+
+constexpr std::size_t block = aes_block_size;
+constexpr unsigned char marker = 0x78;  // 'x'
+
+// The same for every file and independent of the key.
+constexpr unsigned char fileIv[block] = {
+    0x53, 0x65, 0x72, 0x76, 0x6F, 0x2D, 0x41, 0x45,
+    0x53, 0x2D, 0x46, 0x69, 0x6C, 0x65, 0x49, 0x56,
+};
+
+void makeHeader(std::int32_t length, unsigned char* header)
+{
+    const auto bits = static_cast<std::uint32_t>(length);
+    for (int i = 0; i < 4; ++i)
+        header[i] = static_cast<unsigned char>(bits >> (8 * i));
+    std::fill(header + 4, header + block, marker);
+}
+
+std::int32_t headerLength(const unsigned char* header)
+{
+    std::uint32_t bits = 0;
+    for (int i = 0; i < 4; ++i)
+        bits |= std::uint32_t{header[i]} << (8 * i);
+    return static_cast<std::int32_t>(bits);
+}
+
+}  // namespace
+
+long TXAes::GetFileSize(std::FILE* stream)
+{
+    const long position = std::ftell(stream);
+    if (position < 0 || std::fseek(stream, 0, SEEK_END) != 0)
+        return -1;
+    const long size = std::ftell(stream);
+    std::fseek(stream, position, SEEK_SET);
+    return size;
+}
+
+bool TXAes::AESEncFile(const std::filesystem::path& in, const std::filesystem::path& out,
+                       const unsigned char* key) const
+{
+    FilePtr input = openFile(in, "rb");
+    if (!input)
+        return false;
+    // The header holds a signed 32-bit length: larger files do not fit the format.
+    const long size = GetFileSize(input.get());
+    if (size < 0 || size > INT32_MAX)
+        return false;
+    FilePtr output = openFile(out, "w+b");
+    if (!output)
+        return false;
+
+    aes_ctx ctx;
+    unsigned char header[block];
+    unsigned char sealed[block];
+    makeHeader(static_cast<std::int32_t>(size), header);
+    if (!aes_enc_key(key, static_cast<unsigned>(keyLen_), &ctx) || !aes_enc_blk(header, sealed, &ctx)
+        || std::fwrite(sealed, 1, block, output.get()) != block)
+        return false;
+
+    unsigned char chain[block];
+    std::memcpy(chain, fileIv, block);
+    for (long left = size; left > 0; left -= static_cast<long>(block)) {
+        unsigned char plain[block] = {};
+        const auto want = static_cast<std::size_t>(std::min<long>(left, block));
+        if (std::fread(plain, 1, want, input.get()) != want
+            || !aes_cbc_enc(plain, sealed, block, chain, &ctx)
+            || std::fwrite(sealed, 1, block, output.get()) != block)
+            return false;
+        std::memcpy(chain, sealed, block);
+    }
+    return closeFile(output);
+}
+
+int TXAes::AESDecFile(const std::filesystem::path& in, const std::filesystem::path& out,
+                      const unsigned char* key) const
+{
+    FilePtr input = openFile(in, "rb");
+    if (!input)
+        return DecCannotOpen;
+    FilePtr output = openFile(out, "w+b");
+    if (!output)
+        return DecCannotOpen;
+
+    // A short input or a failed key setup leaves the header zero: a wrong marker.
+    aes_ctx ctx;
+    unsigned char sealed[block] = {};
+    unsigned char header[block] = {};
+    if (aes_dec_key(key, static_cast<unsigned>(keyLen_), &ctx)
+        && std::fread(sealed, 1, block, input.get()) == block)
+        aes_dec_blk(sealed, header, &ctx);
+    if (header[4] != marker || header[5] != marker)
+        return DecWrongKey;
+
+    const std::int32_t length = headerLength(header);
+    const long size = GetFileSize(input.get());
+    if (size < length || size % static_cast<long>(block) != 0)
+        return DecBadLength;
+
+    unsigned char chain[block];
+    std::memcpy(chain, fileIv, block);
+    for (long left = length; left > 0; left -= static_cast<long>(block)) {
+        unsigned char cipher[block];
+        unsigned char plain[block];
+        if (std::fread(cipher, 1, block, input.get()) != block)
+            return DecTruncated;
+        aes_cbc_dec(cipher, plain, block, chain, &ctx);
+        std::memcpy(chain, cipher, block);
+        const auto keep = static_cast<std::size_t>(std::min<long>(left, block));
+        if (std::fwrite(plain, 1, keep, output.get()) != keep)
+            return DecCannotOpen;
+    }
+    return closeFile(output) ? DecOk : DecCannotOpen;
+}
