@@ -1,6 +1,7 @@
 #include "params/commands/ServoCommands.h"
 
 #include "link/Session.h"
+#include "params/commands/KindParameters.h"
 #include "params/editor/BlockEditor.h"
 #include "params/memory/ProductionDate.h"
 #include "params/memory/ServoIdentity.h"
@@ -160,9 +161,8 @@ void ServoCommands::img5Click()
 void ServoCommands::writeEdited()
 {
     const std::int32_t kind = session_.state.ServoKind;
-    const bool is438 = kind == kKind438;
-    const std::uint16_t address = is438 ? kRecord438Address : kBlockAddress;
-    const std::uint16_t length = is438 ? kRecord438Length : kBlockLength;
+    const std::uint16_t address = kind == kKind438 ? kRecord438Address : kBlockAddress;
+    const std::uint16_t length = ParameterImageLength(kind);
 
     // Start from the servo's present bytes so that those the editor does not show go back unchanged.
     WorkingBlock present{};
@@ -171,9 +171,7 @@ void ServoCommands::writeEdited()
         return;
     }
     std::copy_n(present.begin(), length, workingBlock_.begin());
-    if (kind == kKind850) editor_.BuildParameters850(workingBlock_.data());
-    if (kind == kKind855) editor_.BuildParameters855(workingBlock_.data());
-    if (is438) editor_.BuildParameters438(workingBlock_.data());
+    BuildParametersOfKind(editor_, kind, workingBlock_.data());
     session_.cxm1.append(sendWorkingBlock() ? kWriteDone : kWriteFailed);
 }
 

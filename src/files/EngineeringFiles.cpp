@@ -1,0 +1,69 @@
+#include "files/EngineeringFiles.h"
+
+#include "cipher/TXAes.h"
+#include "files/DialogFilters.h"
+#include "files/FileAccess.h"
+#include "files/SvcFormat.h"
+#include "link/LinkState.h"
+#include "link/MessageLog.h"
+#include "platform/UserSeams.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString kNotConfigFile = QStringLiteral("Error 701:Can't Open config file!");
+const QString kIncorrectConfigFile = QStringLiteral("Error 702:Incorrect config file!");
+
+bool SameNameIgnoringCase(std::string_view inFile, std::string_view servoName)
+{
+    const auto text = [](std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); };
+    return text(inFile).compare(text(servoName), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+EngineeringFiles::EngineeringFiles(const LinkState& state, MessageLog& log, FileDialogs& dialogs, ErrorBox& errors,
+                                   const TXAes& xs1, const HighLevelKey& key)
+    : state_(state), cxm1_(log), dialogs_(dialogs), errors_(errors), xs1_(xs1), key_(key)
+{
+}
+
+void EngineeringFiles::SaveHighLevelFile(const std::uint8_t* block, unsigned count)
+{
+    const SvcPlaintext plaintext = BuildSvcPlaintext(state_.ServoNameText, {block, count});
+    SvcPlaintext ciphertext{};
+    xs1_.AESEncBuf(plaintext.data(), kSvcSize, ciphertext.data(), key_.key.data(), key_.iv.data());
+
+    const auto path = dialogs_.getSaveFileName(kSaveDialogFilters, kSaveSvcEntry);
+    if (!path) return;
+    WriteWholeFile(*path, QByteArrayView(ciphertext.data(), qsizetype(ciphertext.size())), errors_);
+}
+
+HighLevelLoad EngineeringFiles::LoadHighLevelFile(WorkingBlock& destination)
+{
+    const auto path = dialogs_.getOpenFileName(kOpenDialogFilters, kOpenSvcEntry);
+    if (!path) return HighLevelLoad::Refused;
+    const auto content = ReadFileStart(*path, kSvcMaxFileSize + 1, errors_);
+    if (!content) return HighLevelLoad::Aborted;
+    if (content->size() > qsizetype(kSvcMaxFileSize)) return HighLevelLoad::Refused;
+
+    // Only the first 512 bytes count; a shorter file leaves zeros after its end.
+    SvcPlaintext plaintext{};
+    std::copy_n(content->constData(), std::min(content->size(), qsizetype(kSvcSize)), plaintext.begin());
+    xs1_.AESDecBuf(plaintext.data(), kSvcSize, plaintext.data(), key_.key.data(), key_.iv.data());
+
+    const SvcContent file = ParseSvcPlaintext(plaintext, state_.ServoNameText, SameNameIgnoringCase);
+    switch (file.verdict) {
+    case SvcVerdict::NotConfigFile:
+        cxm1_.append(kNotConfigFile);
+        return HighLevelLoad::Refused;
+    case SvcVerdict::Incorrect:
+        cxm1_.append(kIncorrectConfigFile);
+        return HighLevelLoad::Refused;
+    case SvcVerdict::Accepted:
+        break;
+    }
+    std::copy(file.bytes.begin(), file.bytes.end(), destination.begin());
+    return HighLevelLoad::Loaded;
+}

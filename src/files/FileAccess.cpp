@@ -1,0 +1,28 @@
+#include "files/FileAccess.h"
+
+#include "platform/UserSeams.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+std::optional<QByteArray> ReadFileStart(const QString& path, qint64 maxBytes, ErrorBox& errors)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        errors.showError(QStringLiteral("Cannot open file %1").arg(QDir::toNativeSeparators(path)));
+        return std::nullopt;
+    }
+    return file.read(maxBytes);
+}
+
+bool WriteWholeFile(const QString& path, QByteArrayView bytes, ErrorBox& errors)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), bytes.size()) != bytes.size() ||
+        !file.commit()) {
+        errors.showError(QStringLiteral("Cannot create file %1").arg(QDir::toNativeSeparators(path)));
+        return false;
+    }
+    return true;
+}

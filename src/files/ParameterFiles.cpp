@@ -1,0 +1,60 @@
+#include "files/ParameterFiles.h"
+
+#include "files/DialogFilters.h"
+#include "files/FileAccess.h"
+#include "link/Session.h"
+#include "params/commands/KindParameters.h"
+#include "platform/UserSeams.h"
+
+namespace {
+
+const QString kWrongLength = QStringLiteral("Incorrect config file,please check it.");
+const QString kNoKindToSave = QStringLiteral("No servo kind known: nothing saved.");
+
+}  // namespace
+
+ParameterFiles::ParameterFiles(Session& session, BlockEditor& editor, WorkingBlock& workingBlock,
+                               FileDialogs& dialogs, ErrorBox& errors)
+    : session_(session), editor_(editor), workingBlock_(workingBlock), dialogs_(dialogs), errors_(errors)
+{
+}
+
+void ParameterFiles::imgOpenClick()
+{
+    const auto path = dialogs_.getOpenFileName(kOpenDialogFilters, kOpenSvoEntry);
+    if (!path) return;
+    const std::int32_t kind = session_.state.ServoKind;
+    const qsizetype expected = ParameterImageLength(kind);
+    // One byte more than expected tells a longer file from one of the right length.
+    const auto content = ReadFileStart(*path, expected + 1, errors_);
+    if (!content) return;
+    if (content->size() != expected) {
+        session_.cxm1.append(kWrongLength);
+        return;
+    }
+    std::copy_n(content->constData(), expected, workingBlock_.begin());
+    ShowParametersOfKind(editor_, kind, workingBlock_.data());
+}
+
+void ParameterFiles::imgSaveClick()
+{
+    if (!kindCanBeSaved()) return;
+    const auto path = dialogs_.getSaveFileName(kSaveDialogFilters, kSaveSvoEntry);
+    // The poll runs while the dialog is open and may have changed the kind.
+    if (!path || !kindCanBeSaved()) return;
+
+    const std::int32_t kind = session_.state.ServoKind;
+    // Assembled in a copy so that a file that cannot be created leaves the working block as it was.
+    WorkingBlock assembled = workingBlock_;
+    BuildParametersOfKind(editor_, kind, assembled.data());
+    const QByteArrayView image(assembled.data(), ParameterImageLength(kind));
+    if (WriteWholeFile(*path, image, errors_)) workingBlock_ = assembled;
+}
+
+bool ParameterFiles::kindCanBeSaved()
+{
+    const std::int32_t kind = session_.state.ServoKind;
+    if (kind == kKind850 || kind == kKind855 || kind == kKind438) return true;
+    session_.cxm1.append(kNoKindToSave);
+    return false;
+}

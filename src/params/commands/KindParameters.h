@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdint>
+
+class BlockEditor;
+
+// The editor's display and assembly chosen by servo kind. Kinds without an editor page
+// (760, none) are left alone: nothing is shown and the bytes stay as they are.
+void ShowParametersOfKind(BlockEditor& editor, std::int32_t kind, const std::uint8_t* block);
+void BuildParametersOfKind(BlockEditor& editor, std::int32_t kind, std::uint8_t* block);
+
+// Bytes of a kind's parameter image: the 22-byte record of kind 438, else the 95-byte block.
+std::uint16_t ParameterImageLength(std::int32_t kind);
