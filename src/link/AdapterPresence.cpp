@@ -1,0 +1,102 @@
+#include "link/AdapterPresence.h"
+
+#include <array>
+
+namespace {
+constexpr std::uint16_t kStateBlockLength = 32;
+constexpr std::uint16_t kStateWriteAddress = 0x0100;
+constexpr std::uint8_t kStateReady = 0x01;
+constexpr std::uint8_t kStateUninitialised = 0x00;
+}  // namespace
+
+AdapterPresence::AdapterPresence(Session& session, HidController& jv1, QTimer& tmr1, QObject* parent)
+    : QObject(parent), s_(session), jv1_(jv1), tmr1_(tmr1)
+{
+    connect(&jv1_, &HidController::arrival, this, &AdapterPresence::jv1Arrival);
+    connect(&jv1_, &HidController::deviceUnplug, this, &AdapterPresence::jv1DeviceUnplug);
+}
+
+void AdapterPresence::jv1Arrival(const HidDeviceInfo& device)
+{
+    if (device.vendorId != kAdapterVendorId || device.productId != kAdapterProductId) return;
+
+    auto& channel = s_.channel;
+    bool accessDenied = false;
+    if (!channel.AdapterDevice) {
+        channel.AdapterDevice = jv1_.CheckOutByID(kAdapterVendorId, kAdapterProductId);
+        accessDenied = !channel.AdapterDevice && jv1_.lastCheckOutFailure() == CheckOutFailure::PermissionDenied;
+    }
+
+    if (channel.AdapterDevice) {
+        s_.state.AdapterAttached = true;
+        OpenAdapter();
+        s_.state.ServoWasPresent = false;
+        s_.state.ServoPresent = false;
+    } else {
+        s_.state.AdapterAttached = false;
+        ResetAdapterState();
+        tmr1_.stop();
+        // Silence here would leave the user with a plugged-in adapter and no clue why nothing happens.
+        if (accessDenied) s_.cxm1.append(kAccessDeniedLine);
+    }
+}
+
+void AdapterPresence::OpenAdapter()
+{
+    auto& state = s_.state;
+    if (!s_.channel.AdapterDevice || !state.AdapterAttached) {
+        state.AdapterReady = false;
+        s_.cxm1.append(QStringLiteral("Adapter remove!"));
+        s_.panel.ShowConnection(false);
+        return;
+    }
+    if (!AdapterHandshake()) {
+        state.AdapterAnnounced = false;
+        return;
+    }
+    state.AdapterAnnounced = true;
+    state.AdapterReady = true;
+    s_.cxm1.clear();
+    s_.cxm1.append(QStringLiteral("Info:") + QString::fromStdString(s_.channel.AdapterDevice->GetProductName()));
+    s_.cxm1.append(QStringLiteral("Adapter plug-in!"));
+    s_.panel.ShowConnection(true);
+    tmr1_.start();
+}
+
+bool AdapterPresence::AdapterHandshake()
+{
+    auto& channel = s_.channel;
+    std::array<std::uint8_t, kStateBlockLength> block{};
+    if (!channel.ReadServoData(cmdAdapterRead, 0x0000, block.data(), kStateBlockLength)) return false;
+    if (block[0] != kStateUninitialised) return block[0] == kStateReady;
+
+    if (!channel.WriteServoData(cmdAdapterWrite, kStateWriteAddress, block.data(), kStateBlockLength)) return false;
+    if (!channel.ReadServoData(cmdAdapterRead, 0x0000, block.data(), kStateBlockLength)) return false;
+    if (block[0] != kStateReady) return false;
+    s_.cxm1.append(QStringLiteral("Initial read parameter!"));
+    return true;
+}
+
+void AdapterPresence::ResetAdapterState()
+{
+    s_.state.AdapterReady = false;
+    s_.panel.ShowConnection(false);
+    if (s_.state.AdapterAnnounced) s_.cxm1.append(QStringLiteral("Adapter remove!"));
+    s_.state.ServoWasPresent = false;
+    s_.state.ServoPresent = false;
+    s_.panel.resetIdentityLabels();
+}
+
+void AdapterPresence::jv1DeviceUnplug()
+{
+    s_.state.AdapterReady = false;
+    tmr1_.stop();
+    s_.state.AdapterAttached = false;
+    s_.channel.AdapterDevice.reset();
+    ResetAdapterState();
+}
+
+void AdapterPresence::FormDestroy()
+{
+    s_.channel.AdapterDevice.reset();
+}

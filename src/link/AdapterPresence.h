@@ -1,0 +1,33 @@
+#pragma once
+
+#include "link/HidController.h"
+#include "link/Session.h"
+
+#include <QObject>
+#include <QTimer>
+
+// Finds the adapter, takes it, brings it into its ready state and announces it; handles its
+// removal and the closing of the window. Bound to the controller's arrival and unplug signals;
+// the owner starts the controller once this object exists.
+class AdapterPresence : public QObject {
+    Q_OBJECT
+public:
+    AdapterPresence(Session& session, HidController& jv1, QTimer& tmr1, QObject* parent = nullptr);
+
+    void jv1Arrival(const HidDeviceInfo& device);
+    void jv1DeviceUnplug();
+    void FormDestroy();
+
+    void OpenAdapter();
+    void ResetAdapterState();
+    bool AdapterHandshake();
+
+private:
+    Session& s_;
+    HidController& jv1_;
+    QTimer& tmr1_;
+};
+
+inline const QString kAccessDeniedLine = QStringLiteral(
+    "Adapter found but access denied: install packaging/70-servo-adapter.rules into /etc/udev/rules.d "
+    "and replug the adapter.");

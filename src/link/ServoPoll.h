@@ -1,0 +1,41 @@
+#pragma once
+
+#include "link/HidDevice.h"
+#include "link/ParameterDisplay.h"
+#include "link/Session.h"
+
+#include <QObject>
+#include <QTimer>
+#include <array>
+#include <cstdint>
+
+// The 300 ms servo detection poll: sends the version query, keeps ServoKind and the presence
+// flags up to date, and once per attachment reads the servo's identity into the labels and hands
+// its parameter block to the display (which may be null, then the block is not shown).
+class ServoPoll : public QObject {
+    Q_OBJECT
+public:
+    ServoPoll(Session& session, ParameterDisplay* display, QObject* parent = nullptr);
+
+    QTimer tmr1; // 300 ms, disabled until the adapter is ready
+
+    void tmr1Timer();
+    // Sets ProductionDateOk from the 95-byte block's production date.
+    void CheckProductionDate(const std::uint8_t* block);
+
+    void setDisplay(ParameterDisplay* display) { display_ = display; }
+
+private:
+    std::uint8_t nextQueryVariant();
+    void decodeReply();
+    void identityStep();
+    void identityFromBlock();
+    void identity438();
+    void setLabel(QString& label, const QString& text);
+
+    Session& s_;
+    ParameterDisplay* display_;
+    AdapterReport query_{};
+    AdapterReport reply_{};
+    std::array<std::uint8_t, 128> identity_{};
+};

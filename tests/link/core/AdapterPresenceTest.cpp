@@ -1,0 +1,239 @@
+#include "link/AdapterPresence.h"
+#include "link/core/FakeHid.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+const QString kInfoLine = QStringLiteral("Info:Servo Adapter 1.2");
+const QString kPlugIn = QStringLiteral("Adapter plug-in!");
+const QString kRemove = QStringLiteral("Adapter remove!");
+
+std::vector<std::uint8_t> stateBlock(std::uint8_t state)
+{
+    std::vector<std::uint8_t> block(32);
+    for (std::size_t i = 1; i < block.size(); ++i) block[i] = static_cast<std::uint8_t>(0xA0 + i); // opaque
+    block[0] = state;
+    return block;
+}
+
+// An adapter presence on a scripted wire, with every appended log line recorded.
+struct PresenceRig {
+    PresenceRig()
+    {
+        EnsureCoreApplication();
+        tmr1.setInterval(300);
+        session.cxm1.append(QStringLiteral("start-up line"));
+        QObject::connect(&session.cxm1, &MessageLog::appended, [this](const QString& line) { appended.append(line); });
+    }
+
+    FakeWire wire;
+    FakeController jv1{wire};
+    RecordingSleeper sleeper;
+    Session session{sleeper};
+    QTimer tmr1;
+    AdapterPresence presence{session, jv1, tmr1};
+    QStringList appended;
+};
+
+class AdapterPresenceTest : public ::testing::Test, protected PresenceRig {
+protected:
+    void answerState(std::uint8_t state) { wire.reply(0x01, 0x00, stateBlock(state)); }
+    void becomeReady()
+    {
+        answerState(0x01);
+        jv1.plugIn();
+        ASSERT_TRUE(session.state.AdapterReady);
+        wire.written.clear();
+        appended.clear();
+    }
+    void showIdentity()
+    {
+        session.panel.cxlblServoName = session.panel.cxlbl5 = QStringLiteral("Servo Name: X");
+        session.panel.cxlblManuf = session.panel.cxlbl6 = QStringLiteral("Manufacture: 2021/1/1");
+        session.panel.cxlblFirm = session.panel.cxlbl7 = QStringLiteral("Firmware: V010101");
+    }
+    void expectBareLabels() const
+    {
+        const auto& p = session.panel;
+        EXPECT_EQ(p.cxlblServoName, kServoNamePrefix);
+        EXPECT_EQ(p.cxlbl5, kServoNamePrefix);
+        EXPECT_EQ(p.cxlblManuf, kManufacturePrefix);
+        EXPECT_EQ(p.cxlbl6, kManufacturePrefix);
+        EXPECT_EQ(p.cxlblFirm, kFirmwarePrefix);
+        EXPECT_EQ(p.cxlbl7, kFirmwarePrefix);
+    }
+};
+
+TEST(AdapterHandshake, Cases)
+{
+    const AdapterReport readState = [] {
+        AdapterReport r{};
+        r[0] = 0x04, r[1] = 0x91, r[4] = 0x20;
+        return r;
+    }();
+    struct Case {
+        const char* name;
+        std::vector<FakeWire::Reply> replies;
+        std::size_t frames;
+        bool ready;
+        QStringList appended;
+    };
+    const auto stateReply = [](std::uint8_t state) { return MakeReply(0x01, 0x00, stateBlock(state)); };
+    const Case cases[] = {
+        {"ready at once", {stateReply(0x01)}, 1, true, {kInfoLine, kPlugIn}},
+        {"initialised", {stateReply(0x00), MakeReply(0x01, 0, {}), stateReply(0x01)}, 3, true,
+         {QStringLiteral("Initial read parameter!"), kInfoLine, kPlugIn}},
+        {"unknown state", {stateReply(0x02)}, 1, false, {}},
+        {"still uninitialised", {stateReply(0x00), MakeReply(0x01, 0, {}), stateReply(0x00)}, 3, false, {}},
+        {"state read refused", {MakeReply(0x00, 0x00, stateBlock(0x01))}, 1, false, {}},
+        {"state read error byte", {MakeReply(0x01, 0x03, stateBlock(0x01))}, 1, false, {}},
+        {"state read times out", {std::nullopt}, 1, false, {}},
+        {"initialising write refused", {stateReply(0x00), MakeReply(0x00, 0, {}), stateReply(0x01)}, 2, false, {}},
+        {"second read times out", {stateReply(0x00), MakeReply(0x01, 0, {}), std::nullopt}, 3, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PresenceRig rig;
+        rig.wire.replies.assign(c.replies.begin(), c.replies.end());
+
+        rig.jv1.plugIn();
+
+        const auto& s = rig.session;
+        const auto& caseWire = rig.wire;
+        ASSERT_EQ(caseWire.written.size(), c.frames);
+        EXPECT_EQ(caseWire.written[0], readState);
+        if (c.frames >= 2) {
+            AdapterReport init{};
+            init[0] = 0x04, init[1] = 0x90, init[2] = 0x01, init[3] = 0x00, init[4] = 0x20;
+            const auto block = stateBlock(0x00);
+            std::copy(block.begin(), block.end(), init.begin() + 5);
+            EXPECT_EQ(caseWire.written[1], init); // the block read, written back
+        }
+        EXPECT_EQ(s.state.AdapterReady, c.ready);
+        EXPECT_EQ(s.state.AdapterAnnounced, c.ready);
+        EXPECT_TRUE(s.state.AdapterAttached);
+        EXPECT_NE(s.channel.AdapterDevice, nullptr); // kept until unplugged
+        EXPECT_EQ(s.panel.connected, c.ready);
+        EXPECT_EQ(rig.tmr1.isActive(), c.ready);
+        EXPECT_EQ(rig.appended, c.appended);
+        EXPECT_EQ(s.cxm1.lines(), (c.ready ? QStringList{kInfoLine, kPlugIn} : QStringList{"start-up line"}));
+        EXPECT_EQ(rig.sleeper.pauses.size(), c.frames);
+    }
+}
+
+TEST_F(AdapterPresenceTest, OtherDevicesChangeNothing)
+{
+    jv1.plugIn(0x0471, 0x13AB);
+    jv1.plugIn(0x0472, 0x13AA);
+    EXPECT_EQ(jv1.checkOuts, 0);
+    EXPECT_TRUE(wire.written.empty());
+    EXPECT_TRUE(appended.isEmpty());
+    EXPECT_FALSE(session.state.AdapterAttached);
+}
+
+TEST_F(AdapterPresenceTest, UnplugOfReadyAdapterResetsButKeepsKindAndName)
+{
+    becomeReady();
+    showIdentity();
+    session.state.ServoPresent = session.state.ServoWasPresent = true;
+    session.state.ServoKind = kKind850;
+    session.state.ServoNameText = "SV 850HV";
+
+    jv1.unplug();
+
+    EXPECT_EQ(appended, QStringList{kRemove});
+    EXPECT_FALSE(session.state.AdapterReady);
+    EXPECT_FALSE(session.state.AdapterAttached);
+    EXPECT_FALSE(session.state.ServoPresent);
+    EXPECT_FALSE(session.state.ServoWasPresent);
+    EXPECT_EQ(session.channel.AdapterDevice, nullptr);
+    EXPECT_FALSE(session.panel.connected);
+    EXPECT_FALSE(tmr1.isActive());
+    expectBareLabels();
+    EXPECT_EQ(session.state.ServoKind, kKind850);
+    EXPECT_EQ(session.state.ServoNameText, "SV 850HV");
+    EXPECT_TRUE(wire.written.empty());
+}
+
+TEST_F(AdapterPresenceTest, UnplugAfterFailedHandshakeLogsNothing)
+{
+    answerState(0x02);
+    jv1.plugIn();
+    jv1.unplug();
+    EXPECT_TRUE(appended.isEmpty());
+    EXPECT_EQ(session.channel.AdapterDevice, nullptr);
+}
+
+TEST_F(AdapterPresenceTest, FurtherArrivalReusesTheHeldAdapter)
+{
+    becomeReady();
+    session.state.ServoPresent = session.state.ServoWasPresent = true;
+
+    answerState(0x01);
+    jv1.plugIn();
+    EXPECT_EQ(jv1.checkOuts, 1);
+    EXPECT_EQ(wire.written.size(), 1u); // a new handshake
+    EXPECT_EQ(session.cxm1.lines(), (QStringList{kInfoLine, kPlugIn}));
+    EXPECT_FALSE(session.state.ServoPresent);
+    EXPECT_FALSE(session.state.ServoWasPresent);
+
+    answerState(0x02); // its handshake fails: only the announcement is withdrawn
+    jv1.plugIn();
+    EXPECT_FALSE(session.state.AdapterAnnounced);
+    EXPECT_TRUE(session.state.AdapterReady);
+    EXPECT_TRUE(tmr1.isActive());
+    EXPECT_TRUE(session.panel.connected);
+}
+
+TEST_F(AdapterPresenceTest, FailedCheckOut)
+{
+    struct Case {
+        CheckOutFailure failure;
+        bool announcedBefore;
+        QStringList appended;
+    };
+    const Case cases[] = {
+        {CheckOutFailure::NotFound, false, {}},
+        {CheckOutFailure::OtherError, false, {}},
+        {CheckOutFailure::PermissionDenied, false, {kAccessDeniedLine}},
+        {CheckOutFailure::NotFound, true, {kRemove}},
+        {CheckOutFailure::PermissionDenied, true, {kRemove, kAccessDeniedLine}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.failure));
+        appended.clear();
+        session.state.AdapterAnnounced = c.announcedBefore;
+        showIdentity();
+        session.panel.ShowConnection(true);
+        tmr1.start();
+        jv1.refuseWith = c.failure;
+
+        jv1.plugIn();
+
+        EXPECT_EQ(appended, c.appended);
+        EXPECT_FALSE(session.state.AdapterAttached);
+        EXPECT_FALSE(session.state.AdapterReady);
+        EXPECT_FALSE(session.panel.connected);
+        EXPECT_FALSE(tmr1.isActive());
+        expectBareLabels();
+    }
+    EXPECT_TRUE(wire.written.empty());
+}
+
+TEST_F(AdapterPresenceTest, OpenAdapterWithoutDeviceAndFormDestroy)
+{
+    presence.OpenAdapter();
+    EXPECT_EQ(appended, QStringList{kRemove});
+    EXPECT_FALSE(session.panel.connected);
+
+    becomeReady();
+    presence.FormDestroy();
+    EXPECT_EQ(session.channel.AdapterDevice, nullptr);
+    EXPECT_TRUE(wire.written.empty());
+    EXPECT_TRUE(appended.isEmpty());
+}
+
+}  // namespace
