@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One HID device as an enumeration or a udev event sees it. The hidraw node path tells
+// devices apart; the ids go with it so that a node reused by another device counts as new.
+struct EnumeratedDevice {
+    std::uint16_t vendorId = 0;
+    std::uint16_t productId = 0;
+    std::string path;
+
+    bool operator==(const EnumeratedDevice&) const = default;
+};
+
+// Removals are handled before arrivals: a device that left and came back under another node
+// must be let go before its successor is taken.
+struct DeviceChanges {
+    std::vector<EnumeratedDevice> removals;
+    std::vector<EnumeratedDevice> arrivals;
+};
+
+// What changed from one enumeration to the next, each list in the order of its enumeration.
+DeviceChanges diffEnumerations(const std::vector<EnumeratedDevice>& before,
+                               const std::vector<EnumeratedDevice>& after);
