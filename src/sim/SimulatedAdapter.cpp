@@ -54,7 +54,7 @@ std::optional<AdapterReport> SimulatedAdapter::transact(const AdapterReport& req
     } else {
         reply = answer(request);
     }
-    exchanges_.push_back({request, reply});
+    if (recording_) exchanges_.push_back({request, reply});
     return reply;
 }
 

@@ -47,6 +47,9 @@ public:
     using Handler = std::function<AdapterReport(const AdapterReport& request)>;
 
     explicit SimulatedAdapter(Config config = {});
+    // The handlers refer to this object: it stays where it was made.
+    SimulatedAdapter(const SimulatedAdapter&) = delete;
+    SimulatedAdapter& operator=(const SimulatedAdapter&) = delete;
 
     // Takes one request. Returns the reply, or none when no reply comes (unplugged, or an injected
     // fault). The configured latency passes before it returns.
@@ -83,6 +86,8 @@ public:
 
     const std::vector<RecordedExchange>& exchanges() const { return exchanges_; }
     void clearExchanges() { exchanges_.clear(); }
+    // On by default; long benchmark runs turn it off so the record does not grow without end.
+    void setRecording(bool on) { recording_ = on; }
 
 private:
     struct Injection {
@@ -112,5 +117,6 @@ private:
     std::size_t received_ = 0;
     std::vector<Injection> injections_;
     std::chrono::microseconds latency_{0};
+    bool recording_ = true;
     std::vector<RecordedExchange> exchanges_;
 };

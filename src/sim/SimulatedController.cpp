@@ -21,6 +21,11 @@ SimulatedController::SimulatedController(std::shared_ptr<SimulatedAdapter> adapt
         [this] { QMetaObject::invokeMethod(this, &SimulatedController::reportUnplug, Qt::QueuedConnection); });
 }
 
+SimulatedController::~SimulatedController()
+{
+    adapter_->setUnplugListener({});
+}
+
 void SimulatedController::start()
 {
     QTimer::singleShot(0, this, [this] {

@@ -7,13 +7,15 @@
 
 // The HID controller over the simulated adapter. start() reports an adapter that is plugged in
 // through arrival() once the event loop runs. plugIn() and unplug() stand for the platform's
-// notifications and emit arrival() and deviceUnplug() at once; an unplug injected as a fault
-// happens inside a transaction, so its deviceUnplug() comes later through the event loop, as a
-// notification never interrupts a running handler.
+// notifications and emit arrival() and deviceUnplug() at once (plugIn() on an adapter already
+// plugged in is a second adapter of the same kind arriving: only the arrival is reported). An
+// unplug injected as a fault happens inside a transaction, so its deviceUnplug() comes later
+// through the event loop: a notification never interrupts a running handler.
 class SimulatedController final : public HidController {
     Q_OBJECT
 public:
     explicit SimulatedController(std::shared_ptr<SimulatedAdapter> adapter, QObject* parent = nullptr);
+    ~SimulatedController() override;
 
     void start() override;
     std::unique_ptr<HidDevice> CheckOutByID(std::uint16_t vendorId, std::uint16_t productId) override;

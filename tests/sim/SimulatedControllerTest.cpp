@@ -50,6 +50,11 @@ TEST_F(SimulatedControllerTest, AdapterPresentAtStartArrivesOnceTheEventLoopRuns
     controller.plugInOther(0x1234, 0x5678);
     ASSERT_EQ(arrivals.size(), 2u);
     EXPECT_EQ(arrivals[1].vendorId, 0x1234);
+
+    auto device = controller.CheckOutByID(kAdapterVendorId, kAdapterProductId);
+    controller.plugIn();
+    EXPECT_EQ(arrivals.size(), 3u) << "a second adapter of the same kind arrives";
+    EXPECT_TRUE(device->WriteFile(stateQuery())) << "the adapter already held is untouched";
 }
 
 TEST_F(SimulatedControllerTest, CheckedOutDeviceTalksToTheModelAndDiesWithTheUnplug)
