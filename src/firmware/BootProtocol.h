@@ -19,6 +19,10 @@ constexpr std::uint8_t kBootEraseTag = 0x0A;
 constexpr std::uint8_t kBootWriteTag = 0x3A;
 constexpr std::uint8_t kBootEraseDone = 0x55;
 
+// Our packer and the simulated boot loader read the two erase arguments as the first and the
+// last 256-byte page to erase.
+constexpr std::uint32_t kBootPageSize = 256;
+
 // Sent with cmdBootEnter (payload length 4) and cmdBootLeave (bytes 0-2 of 22).
 constexpr std::array<std::uint8_t, 4> kBootEntryValue{0xB0, 0x07, 0x5E, 0xA1};
 constexpr std::array<std::uint8_t, 3> kBootExitValue{0xE7, 0x1A, 0x0C};

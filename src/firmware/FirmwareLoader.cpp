@@ -3,25 +3,13 @@
 #include "cipher/TXAes.h"
 #include "firmware/FirmwareKey.h"
 #include "firmware/FirmwareText.h"
+#include "firmware/PrivateTempFile.h"
 
 #include <QFile>
-#include <QTemporaryDir>
-#include <filesystem>
 #include <optional>
 #include <string_view>
 
 namespace {
-
-std::filesystem::path nativePath(const QString& path)
-{
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
-
-bool createPrivateFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-}
 
 std::optional<QByteArray> readAll(const QString& path)
 {
@@ -43,16 +31,16 @@ FirmwareFile faulted(FirmwareFault fault)
 
 FirmwareFile DecryptAndLoad(TXAes& xs1, const QString& pickedPath, std::uint8_t keyByte)
 {
-    const QTemporaryDir dir;
-    if (!dir.isValid()) return faulted(FirmwareFault::Unreadable);
-    const QString plainPath = dir.filePath(QStringLiteral("firmware.txt"));
-    if (!createPrivateFile(plainPath)) return faulted(FirmwareFault::Unreadable);
-
-    const FirmwareKey key = MakeFirmwareKey(keyByte);
-    xs1.SetKeyLen(kFirmwareKeyLength);
-    const int result = xs1.AESDecFile(nativePath(pickedPath), nativePath(plainPath), key.data());
-    const auto plain = readAll(plainPath);
-    QFile::remove(plainPath);
+    std::optional<QByteArray> plain;
+    int result = TXAes::DecCannotOpen;
+    {
+        const PrivateTempFile plainFile(QStringLiteral("firmware.txt"));
+        if (!plainFile.isValid()) return faulted(FirmwareFault::Unreadable);
+        const FirmwareKey key = MakeFirmwareKey(keyByte);
+        xs1.SetKeyLen(kFirmwareKeyLength);
+        result = xs1.AESDecFile(QFile::encodeName(pickedPath).toStdString(), plainFile.nativePath(), key.data());
+        plain = readAll(plainFile.path());
+    }  // the plain file and its directory are gone from here on
 
     if (result == TXAes::DecCannotOpen || !plain) return faulted(FirmwareFault::Unreadable);
     if (result == TXAes::DecBadLength || result == TXAes::DecTruncated) return faulted(FirmwareFault::Damaged);

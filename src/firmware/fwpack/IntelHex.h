@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+// A memory image: address -> byte.
+using MemoryImage = std::map<std::uint32_t, std::uint8_t>;
+
+struct IntelHexResult {
+    MemoryImage image;
+    std::string error;      // empty on success
+    std::size_t line = 0;   // 1-based line of the error
+};
+
+// Reads an Intel HEX text as toolchains write it: data (00), end of file (01), extended segment
+// (02) and extended linear (04) addresses; start addresses (03, 05) are ignored. Every record's
+// checksum is verified; nothing after the end-of-file record is read.
+IntelHexResult ReadIntelHex(std::string_view text);
+
+// The checksum byte of a record whose other bytes are `bytes`: the two's complement of their sum.
+std::uint8_t IntelHexChecksum(const std::uint8_t* bytes, std::size_t count);

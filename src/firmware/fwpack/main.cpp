@@ -1,0 +1,131 @@
+// servo-fwpack: turns an Intel HEX image into an encrypted servo firmware file (.sfw).
+
+#include "cipher/TXAes.h"
+#include "firmware/FirmwareKey.h"
+#include "firmware/FirmwareKeySetting.h"
+#include "firmware/FirmwareText.h"
+#include "firmware/PrivateTempFile.h"
+#include "firmware/fwpack/FirmwarePacker.h"
+
+#include <array>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Arguments {
+    std::array<std::uint8_t, 2> code{};
+    std::string name;
+    std::string input;
+    std::string output;
+};
+
+void usage()
+{
+    std::cerr << "usage: servo-fwpack --code HHHH --name NAME INPUT.hex OUTPUT.sfw\n"
+                 "  --code  the servo model code, four hex digits (e.g. 0850)\n"
+                 "  --name  the servo model name, 1 to 8 characters (e.g. DS850)\n"
+                 "The file is encrypted under the firmware key (setting firmware/keyByte).\n";
+}
+
+std::optional<std::array<std::uint8_t, 2>> parseCode(const std::string& text)
+{
+    const auto high = hexField(text, 1);
+    const auto low = hexField(text, 3);
+    if (text.size() != 4 || !high || !low) return std::nullopt;
+    return std::array<std::uint8_t, 2>{*high, *low};
+}
+
+std::optional<Arguments> parseArguments(int argc, char** argv)
+{
+    Arguments arguments;
+    bool haveCode = false, haveName = false;
+    std::vector<std::string> files;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if ((argument == "--code" || argument == "--name") && i + 1 < argc) {
+            const std::string value = argv[++i];
+            if (argument == "--name") {
+                arguments.name = value;
+                haveName = true;
+                continue;
+            }
+            const auto code = parseCode(value);
+            if (!code) {
+                std::cerr << "servo-fwpack: --code needs four hex digits, got \"" << value << "\"\n";
+                return std::nullopt;
+            }
+            arguments.code = *code;
+            haveCode = true;
+        } else if (argument.starts_with("--")) {
+            std::cerr << "servo-fwpack: unknown or incomplete option " << argument << "\n";
+            return std::nullopt;
+        } else {
+            files.push_back(argument);
+        }
+    }
+    if (!haveCode || !haveName || files.size() != 2) return std::nullopt;
+    arguments.input = files[0];
+    arguments.output = files[1];
+    return arguments;
+}
+
+std::optional<std::string> readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return text.str();
+}
+
+bool encrypt(const std::string& plainText, const std::string& output)
+{
+    const PrivateTempFile plainFile(QStringLiteral("firmware.txt"));
+    if (!plainFile.isValid()) return false;
+    {
+        std::ofstream plain(plainFile.nativePath(), std::ios::binary | std::ios::trunc);
+        plain.write(plainText.data(), static_cast<std::streamsize>(plainText.size()));
+        if (!plain.flush()) return false;
+    }
+    TXAes xs1;
+    xs1.SetKeyLen(kFirmwareKeyLength);
+    const FirmwareKey key = MakeFirmwareKey(FirmwareKeyByte());
+    return xs1.AESEncFile(plainFile.nativePath(), output, key.data());
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const auto arguments = parseArguments(argc, argv);
+    if (!arguments) {
+        usage();
+        return 2;
+    }
+    const auto text = readFile(arguments->input);
+    if (!text) {
+        std::cerr << "servo-fwpack: cannot read " << arguments->input << "\n";
+        return 1;
+    }
+    const IntelHexResult hex = ReadIntelHex(*text);
+    if (!hex.error.empty()) {
+        std::cerr << "servo-fwpack: " << arguments->input << ":" << hex.line << ": " << hex.error << "\n";
+        return 1;
+    }
+    const PackResult packed = PackFirmware(hex.image, arguments->code, arguments->name);
+    if (!packed.error.empty()) {
+        std::cerr << "servo-fwpack: " << packed.error << "\n";
+        return 1;
+    }
+    if (!encrypt(packed.plainText, arguments->output)) {
+        std::cerr << "servo-fwpack: cannot write " << arguments->output << "\n";
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,111 @@
+#include "cipher/TXAes.h"
+#include "firmware/FirmwareKey.h"
+#include "firmware/FirmwareKeySetting.h"
+#include "firmware/FirmwareLoader.h"
+#include "firmware/PrivateTempFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+// Everything the loader makes in the temporary folder lands in a folder of this test.
+class FirmwareLoaderTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tempRoot_.isValid() && work_.isValid());
+        previousTmp_ = qgetenv("TMPDIR");
+        qputenv("TMPDIR", tempRoot_.path().toLocal8Bit());
+    }
+    void TearDown() override { qputenv("TMPDIR", previousTmp_); }
+
+    QString encrypted(const QByteArray& plainText, std::uint8_t keyByte, const QString& name = "fw.sfw")
+    {
+        const QString plainPath = work_.filePath("plain.txt");
+        QFile plain(plainPath);
+        EXPECT_TRUE(plain.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        plain.write(plainText);
+        plain.close();
+        const QString path = work_.filePath(name);
+        TXAes cipher;
+        const FirmwareKey key = MakeFirmwareKey(keyByte);
+        EXPECT_TRUE(cipher.AESEncFile(plainPath.toStdString(), path.toStdString(), key.data()));
+        return path;
+    }
+
+    QStringList leftInTemp() const { return QDir(tempRoot_.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries); }
+
+    QTemporaryDir tempRoot_;
+    QTemporaryDir work_;
+    QByteArray previousTmp_;
+    TXAes xs1_;
+};
+
+TEST_F(FirmwareLoaderTest, PrivateFileIsOwnerOnlyInAnOwnerOnlyFolderAndGoesWithIt)
+{
+    QString folder;
+    {
+        const PrivateTempFile file("firmware.txt");
+        ASSERT_TRUE(file.isValid());
+        folder = QFileInfo(file.path()).absolutePath();
+        using std::filesystem::perms;
+        EXPECT_EQ(std::filesystem::status(file.nativePath()).permissions(), perms::owner_read | perms::owner_write);
+        EXPECT_EQ(std::filesystem::status(folder.toStdString()).permissions(), perms::owner_all);
+        EXPECT_EQ(leftInTemp().size(), 1);
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_TRUE(leftInTemp().isEmpty());
+}
+
+TEST_F(FirmwareLoaderTest, DecryptsAFileUnderTheKeyAndLeavesNoPlainText)
+{
+    const QString path = encrypted("@0850DS850\r\n$0001\n:0100000041BE\r:00000001FF", 0x5A);
+    const FirmwareFile file = DecryptAndLoad(xs1_, path, 0x5A);
+    ASSERT_EQ(file.fault, FirmwareFault::None);
+    EXPECT_EQ(file.lines.size(), 4u);
+    EXPECT_EQ(file.header.ModelName, "DS850");
+    EXPECT_EQ(xs1_.KeyLen(), kFirmwareKeyLength);
+    EXPECT_TRUE(leftInTemp().isEmpty());
+}
+
+TEST_F(FirmwareLoaderTest, EveryFaultIsFoundAndNoPlainTextIsLeft)
+{
+    const QString good = encrypted("hello\n", 0x11);
+    QFile::resize(encrypted(QByteArray(40, 'x'), 0x11, "short.sfw"), 48);
+    struct Case {
+        QString path;
+        std::uint8_t keyByte;
+        FirmwareFault fault;
+    } cases[] = {
+        {work_.filePath("missing.sfw"), 0x11, FirmwareFault::Unreadable},
+        {good, 0x12, FirmwareFault::NoLine},  // another key: the header marker is wrong
+        {encrypted("", 0x11, "empty.sfw"), 0x11, FirmwareFault::NoLine},
+        {work_.filePath("short.sfw"), 0x11, FirmwareFault::Damaged},
+        {good, 0x11, FirmwareFault::BadHexField},  // line 0 is no header
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DecryptAndLoad(xs1_, c.path, c.keyByte).fault, c.fault) << c.path.toStdString();
+        EXPECT_TRUE(leftInTemp().isEmpty());
+    }
+}
+
+TEST(FirmwareKeySetting, OverridesTheDefaultOnlyWithAByteValue)
+{
+    QTemporaryDir dir;
+    QSettings settings(dir.filePath("servo.ini"), QSettings::IniFormat);
+    EXPECT_EQ(FirmwareKeyByte(settings), kFirmwareKeyByteDefault);
+    for (const auto& [text, expected] : std::initializer_list<std::pair<const char*, std::uint8_t>>{
+             {"0x5a", 0x5A}, {"200", 200}, {" 7 ", 7}, {"256", kFirmwareKeyByteDefault}, {"key", kFirmwareKeyByteDefault}}) {
+        settings.setValue(kFirmwareKeySetting, text);
+        EXPECT_EQ(FirmwareKeyByte(settings), expected) << text;
+    }
+}
+
+}  // namespace
