@@ -15,7 +15,6 @@
 namespace {
 
 constexpr int kExchangesPerRead = 2; // 59 + 36 bytes
-constexpr std::int64_t kClearEvery = 4096; // keeps the adapter's recording from growing without end
 
 class NoSleep final : public Sleeper {
 public:
@@ -24,15 +23,9 @@ public:
 
 std::shared_ptr<SimulatedAdapter> readyAdapter()
 {
-    return std::make_shared<SimulatedAdapter>(SimulatedAdapterConfig{"Servo Adapter 1.2", 0x01, 850});
-}
-
-void clearNowAndThen(benchmark::State& state, std::int64_t i, SimulatedAdapter& adapter)
-{
-    if (i % kClearEvery != 0) return;
-    state.PauseTiming();
-    adapter.clearExchanges();
-    state.ResumeTiming();
+    auto adapter = std::make_shared<SimulatedAdapter>(SimulatedAdapterConfig{"Servo Adapter 1.2", 0x01, 850});
+    adapter->setRecording(false); // the record would grow without end
+    return adapter;
 }
 
 void BM_ReadServoData95(benchmark::State& state)
@@ -43,11 +36,9 @@ void BM_ReadServoData95(benchmark::State& state)
     AdapterChannel channel{sleeper};
     channel.AdapterDevice = controller.CheckOutByID(kAdapterVendorId, kAdapterProductId);
     std::uint8_t block[95];
-    std::int64_t i = 0;
     for (auto _ : state) {
         if (!channel.ReadServoData(cmdReadMemory, 0x0000, block, sizeof block)) state.SkipWithError("read failed");
         benchmark::DoNotOptimize(block);
-        clearNowAndThen(state, ++i, *adapter);
     }
 }
 BENCHMARK(BM_ReadServoData95);
@@ -57,11 +48,9 @@ void BM_SimulatedAdapterAlone(benchmark::State& state)
     auto adapter = readyAdapter();
     AdapterReport first{0x04, cmdReadMemory, 0x00, 0x00, 59};
     AdapterReport second{0x04, cmdReadMemory, 0x00, 0x3B, 36};
-    std::int64_t i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(adapter->transact(first));
         benchmark::DoNotOptimize(adapter->transact(second));
-        clearNowAndThen(state, ++i, *adapter);
     }
 }
 BENCHMARK(BM_SimulatedAdapterAlone);
