@@ -1,0 +1,49 @@
+#pragma once
+
+#include "link/LinkState.h"
+#include "link/ServoPanel.h"
+#include "params/editor/BlockEditor.h"
+#include "params/editor/EditorRules.h"
+#include "params/editor/ParameterEditor.h"
+#include "params/memory/MemoryMap.h"
+
+#include <gtest/gtest.h>
+
+#include <QLocale>
+#include <array>
+
+using Block = std::array<std::uint8_t, kBlockLength>;
+using Record438 = std::array<std::uint8_t, kRecord438Length>;
+
+// The editor with its rules and block operations, as the main window wires them.
+class EditorTest : public ::testing::Test {
+protected:
+    EditorTest()
+    {
+        QLocale::setDefault(QLocale::c());
+        state.ServoKind = kKind850;
+        state.ProductionDateOk = true;
+        blocks.setParamRowTop(kRowTop);
+    }
+    ~EditorTest() override { QLocale::setDefault(QLocale::system()); }
+
+    // Shows a block the way the poll does for a servo of that kind.
+    void show850(const Block& block)
+    {
+        state.ServoKind = kKind850;
+        blocks.ShowParameters850(block.data());
+    }
+    void show438(const Record438& record)
+    {
+        state.ServoKind = kKind438;
+        blocks.ShowParameters438(record.data());
+    }
+
+    static constexpr std::uint16_t kRowTop = 100;
+
+    LinkState state;
+    ServoPanel panel;
+    ParameterEditor e;
+    EditorRules rules{e, state};
+    BlockEditor blocks{e, panel, state};
+};
