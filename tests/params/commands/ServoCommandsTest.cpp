@@ -1,0 +1,381 @@
+#include "CommandRig.h"
+
+#include "params/memory/MemoryMap.h"
+#include "sim/AdapterReplies.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <numeric>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using Arrange = std::function<void(CommandRig&)>;
+
+const QString E01 = "Error 01:Please check connect of module!";
+const QString E02 = "Error 02:Please check connect of module!";
+const QString E03 = "Error 03:Can't read parameter!";
+const QString E04 = "Error 04:Can't read parameter!";
+const QString E05 = "Error 05:Please check connect or module";
+const QString E06 = "Error 06:Can't write parameter!";
+const QString E506 = "Error 506:Can't write parameter!";
+const QString E507 = "Error 507:Can't write parameter!";
+const QString ReadOk = "Success read parameter!";
+const QString WriteOk = "Success write parameter!";
+const QString HighRead = "High Level Read Mode!";
+const QString HighWrite = "High Level Write Mode!";
+const QString DefaultOk = "Success to default!";
+const QString DefaultFailed = "Error! Can't set default!";
+
+using Requests = std::vector<Request>;
+const Requests kVersion{{0x8A, 0x0000, 4}};
+const Requests kBlockRead{{0xCD, 0x0000, 59}, {0xCD, 0x003B, 36}};
+const Requests kBlockWrite{{0xCB, 0x0000, 59}, {0xCB, 0x003B, 36}};
+const Requests kRecordRead{{0xCD, 0x55A7, 22}};
+const Requests kImageWrite{{0xCB, 0x55A9, 23}};
+const Requests kDefault{{0x5A, 0x0000, 1}};
+
+Requests operator+(Requests a, const Requests& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// A reply to the version query carrying `answer`.
+AdapterReport versionReply(std::initializer_list<std::uint8_t> answer)
+{
+    AdapterReport request{};
+    return sim::acceptedReply(request, std::vector<std::uint8_t>(answer));
+}
+
+Arrange notReady = [](CommandRig& r) { r.session.state.AdapterReady = false; };
+Arrange pollBusy = [](CommandRig& r) { r.session.state.PollBusy = true; };
+Arrange shift = [](CommandRig& r) { r.keyboard.shift = true; };
+Arrange fault(Fault f, std::size_t nth) { return [=](CommandRig& r) { r.adapter->injectFault(f, nth); }; }
+Arrange reply(AdapterReport report) { return [=](CommandRig& r) { r.adapter->injectReply(report); }; }
+Arrange highLevel(HighLevelLoad result)
+{
+    return [=](CommandRig& r) {
+        r.keyboard.shift = true;
+        r.files.result = result;
+        r.files.bytes = Bytes(95, 0x5C);
+    };
+}
+Arrange both(Arrange a, Arrange b)
+{
+    return [=](CommandRig& r) { a(r), b(r); };
+}
+
+struct CommandCase {
+    const char* name;
+    std::int32_t kind;
+    Arrange arrange;
+    QStringList log;
+    Requests requests;
+};
+
+void PrintTo(const CommandCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// One table per command: the lines it logs and the requests it sends.
+template <void (ServoCommands::*Command)()>
+class CommandTable : public testing::TestWithParam<CommandCase> {
+protected:
+    void check()
+    {
+        const CommandCase& c = GetParam();
+        CommandRig rig(c.kind);
+        if (c.arrange) c.arrange(rig);
+        (rig.commands.*Command)();
+        EXPECT_EQ(rig.log(), c.log);
+        EXPECT_EQ(rig.requests(), c.requests);
+    }
+};
+
+std::string caseName(const testing::TestParamInfo<CommandCase>& info)
+{
+    std::string name = info.param.name;
+    std::replace_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
+    return name;
+}
+
+using ReadTable = CommandTable<&ServoCommands::imgReadClick>;
+TEST_P(ReadTable, LogsAndSends) { check(); }
+INSTANTIATE_TEST_SUITE_P(
+    Read, ReadTable,
+    testing::Values(
+        CommandCase{"adapter not ready", 850, notReady, {E01}, {}},
+        CommandCase{"poll busy", 850, pollBusy, {E01}, {}},
+        CommandCase{"kind 850", 850, {}, {ReadOk}, kVersion + kBlockRead},
+        CommandCase{"kind 850 shift", 850, shift, {ReadOk, HighRead}, kVersion + kBlockRead},
+        CommandCase{"kind 855", 855, {}, {ReadOk}, kVersion + kBlockRead},
+        CommandCase{"kind 855 shift", 855, shift, {ReadOk}, kVersion + kBlockRead},
+        CommandCase{"kind 760", 760, {}, {}, kVersion + kBlockRead},
+        CommandCase{"kind 760 shift", 760, shift, {}, kVersion + kBlockRead},
+        CommandCase{"kind 438 without version query", 438, {}, {ReadOk}, kRecordRead},
+        CommandCase{"kind 438 shift", 438, shift, {ReadOk, HighRead}, kRecordRead},
+        CommandCase{"no servo", 0, {}, {E02}, kVersion},
+        CommandCase{"version refused", 850, fault(Fault::Refused, 1), {E02}, kVersion},
+        CommandCase{"version error byte", 850, fault(Fault::ErrorByte, 1), {E02}, kVersion},
+        CommandCase{"version no reply", 850, fault(Fault::NoReply, 1), {E02}, kVersion},
+        CommandCase{"type 3 version byte 7", 850, reply(versionReply({0x03, 0x01, 0x07, 0x00})), {E02}, kVersion},
+        CommandCase{"type 2 version byte 7", 850, reply(versionReply({0x02, 0x01, 0x07, 0x00})), {E02}, kVersion},
+        CommandCase{"type 4 version byte 7", 850, reply(versionReply({0x04, 0x01, 0x07, 0x00})), {ReadOk},
+                    kVersion + kBlockRead},
+        CommandCase{"block fails in second chunk", 850, fault(Fault::Refused, 3), {E03}, kVersion + kBlockRead},
+        CommandCase{"record fails", 438, fault(Fault::ErrorByte, 1), {E03}, kRecordRead}),
+    caseName);
+
+using WriteTable = CommandTable<&ServoCommands::img5Click>;
+TEST_P(WriteTable, LogsAndSends) { check(); }
+INSTANTIATE_TEST_SUITE_P(
+    Write, WriteTable,
+    testing::Values(
+        CommandCase{"adapter not ready", 850, notReady, {E05}, {}},
+        CommandCase{"no servo kind with adapter present", 0, {}, {E05}, {}},
+        CommandCase{"no servo kind shift", 0, shift, {E05}, {}},
+        CommandCase{"poll busy", 850, pollBusy, {E05}, {}},
+        CommandCase{"kind 850", 850, {}, {WriteOk}, kBlockRead + kBlockWrite},
+        CommandCase{"kind 855", 855, {}, {WriteOk}, kBlockRead + kBlockWrite},
+        CommandCase{"kind 438", 438, {}, {WriteOk}, kRecordRead + kImageWrite},
+        CommandCase{"read fails", 850, fault(Fault::Refused, 2), {E04}, kBlockRead},
+        CommandCase{"record read fails", 438, fault(Fault::NoReply, 1), {E04}, kRecordRead},
+        CommandCase{"write fails", 850, fault(Fault::Refused, 4), {E06}, kBlockRead + kBlockWrite},
+        CommandCase{"image write fails", 438, fault(Fault::Refused, 2), {E06}, kRecordRead + kImageWrite},
+        CommandCase{"high level 850", 850, highLevel(HighLevelLoad::Loaded), {HighWrite, WriteOk}, kBlockWrite},
+        CommandCase{"high level 855", 855, highLevel(HighLevelLoad::Loaded), {HighWrite, WriteOk}, kBlockWrite},
+        CommandCase{"high level 438", 438, highLevel(HighLevelLoad::Loaded), {HighWrite, WriteOk}, kImageWrite},
+        CommandCase{"high level load refused", 850, highLevel(HighLevelLoad::Refused), {HighWrite, E506}, {}},
+        CommandCase{"high level load aborted", 850, highLevel(HighLevelLoad::Aborted), {HighWrite}, {}},
+        CommandCase{"high level write fails", 850, both(highLevel(HighLevelLoad::Loaded), fault(Fault::Refused, 1)),
+                    {HighWrite, E507}, {kBlockWrite[0]}},
+        CommandCase{"high level image fails", 438, both(highLevel(HighLevelLoad::Loaded), fault(Fault::Unplug, 1)),
+                    {HighWrite, E507}, kImageWrite}),
+    caseName);
+
+using DefaultTable = CommandTable<&ServoCommands::vgcrnrbtnCornerButton9Click>;
+TEST_P(DefaultTable, LogsAndSends) { check(); }
+INSTANTIATE_TEST_SUITE_P(
+    Default, DefaultTable,
+    testing::Values(CommandCase{"adapter not ready", 850, notReady, {}, {}},
+                    CommandCase{"poll busy", 850, pollBusy, {}, {}},
+                    CommandCase{"acknowledged", 850, {}, {DefaultOk}, kDefault},
+                    CommandCase{"kind 438", 438, {}, {DefaultOk}, kDefault},
+                    CommandCase{"refused", 850, fault(Fault::Refused, 1), {DefaultFailed}, kDefault},
+                    CommandCase{"no reply", 850, fault(Fault::NoReply, 1), {DefaultFailed}, kDefault},
+                    CommandCase{"other reply byte", 850, reply(versionReply({0x55})), {DefaultFailed}, kDefault}),
+    caseName);
+
+Bytes bytesOf(const WorkingBlock& block, std::size_t count)
+{
+    return {block.begin(), block.begin() + count};
+}
+
+TEST(ReadCommand, Kind850ShowsIdentityAndParametersAndLeavesTheWorkingBlock)
+{
+    CommandRig rig(850);
+    rig.session.panel.cxlblServoName = "stale";
+    rig.session.state.ProductionDateOk = false;
+    rig.editor.rztrAngle.setPosition(10);
+    rig.workingBlock.fill(0x77);
+    rig.commands.imgReadClick();
+
+    const LinkState& state = rig.session.state;
+    EXPECT_EQ(state.ServoKind, kKind850);
+    EXPECT_EQ(state.ServoNameText, "SV 850HV");
+    EXPECT_TRUE(state.ProductionDateOk);
+    EXPECT_EQ(rig.session.panel.cxlblServoName, "Servo Name: SV 850HV");
+    EXPECT_EQ(rig.session.panel.cxlblManuf, "Manufacture: 2021/3/15");
+    EXPECT_EQ(rig.session.panel.cxlblFirm, "Firmware: V030102");
+    EXPECT_EQ(rig.editor.rztrAngle.position(), 128);
+    EXPECT_EQ(bytesOf(rig.workingBlock, 95), Bytes(95, 0x77));
+}
+
+TEST(ReadCommand, WaitsOnceBetweenTheVersionQueryAndTheBlockRead)
+{
+    CommandRig rig(850);
+    rig.commands.imgReadClick();
+    using P = RecordingSleeper::Pause;
+    using std::chrono::milliseconds;
+    // Each chunk pauses before its report; Read adds one pause after the version query.
+    EXPECT_EQ(rig.sleeper.pauses, (std::vector<P>{{milliseconds(25), 0}, {milliseconds(25), 1},
+                                                  {milliseconds(25), 1}, {milliseconds(25), 2}}));
+}
+
+TEST(ReadCommand, Kind855KeepsItsLabelsAndClosesTheDefaultGate)
+{
+    CommandRig rig(855);
+    const QString name855 = rig.session.panel.cxlbl5;
+    rig.session.state.ProductionDateOk = true;
+    rig.session.panel.setDefaultEnabled(true);
+    rig.commands.imgReadClick();
+
+    EXPECT_EQ(rig.session.state.ServoNameText, "SV855");
+    EXPECT_EQ(rig.session.panel.cxlbl5, name855);
+    EXPECT_FALSE(rig.session.state.ProductionDateOk);
+    EXPECT_FALSE(rig.session.panel.defaultEnabled);
+    EXPECT_EQ(rig.editor.rztr3.position(), 200);
+}
+
+TEST(ReadCommand, Kind760IsRecognisedOnlyByRead)
+{
+    CommandRig rig(760);
+    ASSERT_EQ(rig.session.state.ServoKind, kKindNone);
+    rig.commands.imgReadClick();
+    EXPECT_EQ(rig.session.state.ServoKind, kKind760);
+    EXPECT_EQ(rig.session.panel.cxlblFirm, "Firmware: V010103");
+}
+
+TEST(ReadCommand, TypeFourIsKind855WhateverItsSecondVersionByte)
+{
+    CommandRig rig(850);
+    rig.adapter->injectReply(versionReply({0x04, 0x01, 0x07, 0x00}));
+    rig.commands.imgReadClick();
+    EXPECT_EQ(rig.session.state.ServoKind, kKind855);
+}
+
+TEST(ReadCommand, AnUnrecognisedAnswerForgetsTheServo)
+{
+    CommandRig rig(850);
+    rig.adapter->injectReply(versionReply({0x03, 0x01, 0x07, 0x00}));
+    rig.commands.imgReadClick();
+
+    const ServoPanel& panel = rig.session.panel;
+    EXPECT_EQ(rig.session.state.ServoKind, kKindNone);
+    EXPECT_EQ(rig.session.state.ServoNameText, "");
+    for (const QString& label : {panel.cxlblServoName, panel.cxlbl5})
+        EXPECT_EQ(label, "Servo Name: ");
+    for (const QString& label : {panel.cxlblManuf, panel.cxlbl6})
+        EXPECT_EQ(label, "Manufacture: ");
+    for (const QString& label : {panel.cxlblFirm, panel.cxlbl7})
+        EXPECT_EQ(label, "Firmware: ");
+}
+
+TEST(ReadCommand, AFailedBlockReadKeepsWhatTheAnswerSaidAndTheEditor)
+{
+    CommandRig rig(760);
+    rig.editor.rztrAngle.setPosition(10);
+    rig.adapter->injectFault(Fault::Refused, 3);
+    rig.commands.imgReadClick();
+
+    EXPECT_EQ(rig.log(), QStringList{E03});
+    EXPECT_EQ(rig.session.state.ServoKind, kKind760);
+    EXPECT_EQ(rig.session.panel.cxlblFirm, "Firmware: V010103");
+    EXPECT_EQ(rig.editor.rztrAngle.position(), 10);
+}
+
+TEST(ReadCommand, ShiftDumpsWhatWasReadForKinds850And438Only)
+{
+    for (std::int32_t kind : {850, 855, 760, 438}) {
+        CommandRig rig(kind);
+        rig.keyboard.shift = true;
+        rig.commands.imgReadClick();
+        if (kind == 850)
+            EXPECT_EQ(rig.files.saved, std::vector<Bytes>{rig.servoBytes(0, 95)});
+        else if (kind == 438)
+            EXPECT_EQ(rig.files.saved, std::vector<Bytes>{rig.servoBytes(0x55A7, 21)});
+        else
+            EXPECT_TRUE(rig.files.saved.empty()) << kind;
+    }
+}
+
+TEST(WriteCommand, Kind850SendsTheServoBlockWithTheEditorsValues)
+{
+    CommandRig rig(850);
+    const Bytes before = rig.servoBytes(0, 95);
+    rig.editor.rztrAngle.setPosition(77);
+    rig.commands.img5Click();
+
+    Bytes expected = before;
+    expected[4] = expected[5] = 77;
+    EXPECT_EQ(bytesOf(rig.workingBlock, 95), expected);
+    Bytes first{0x04, 0xCB, 0x00, 0x00, 59};
+    first.insert(first.end(), expected.begin(), expected.begin() + 59);
+    Bytes second{0x04, 0xCB, 0x00, 0x3B, 36};
+    second.insert(second.end(), expected.begin() + 59, expected.end());
+    EXPECT_EQ(rig.frame(2), first);
+    EXPECT_EQ(rig.frame(3), second);
+    EXPECT_EQ(rig.servoBytes(0, 95), expected);
+}
+
+TEST(WriteCommand, Kind438SendsTheWriteImageAndKeepsTheRecord)
+{
+    CommandRig rig(438);
+    const Bytes before = rig.servoBytes(0x55A7, 22);
+    rig.workingBlock.fill(0x33);
+    rig.editor.rztrAngle.setPosition(150);
+    rig.commands.img5Click();
+
+    Bytes record = before;
+    record[8] = record[9] = 150;
+    EXPECT_EQ(bytesOf(rig.workingBlock, 22), record);
+    EXPECT_EQ(rig.workingBlock[22], 0x33);  // beyond the record nothing changes
+
+    Bytes image{0x04, 0xCB, 0x55, 0xA9, 23, 0xA9};
+    image.insert(image.end(), record.begin(), record.begin() + 21);
+    image.push_back(static_cast<std::uint8_t>(std::accumulate(record.begin(), record.begin() + 21, 0u)));
+    EXPECT_EQ(rig.frame(1), image);
+    EXPECT_EQ(rig.servoBytes(0x55A7, 21), Bytes(record.begin(), record.begin() + 21));
+}
+
+TEST(WriteCommand, Kind760SendsBackWhatItRead)
+{
+    CommandRig rig(760);
+    rig.commands.imgReadClick();
+    const Bytes before = rig.servoBytes(0, 95);
+    rig.clearRecords();
+    rig.commands.img5Click();
+    EXPECT_EQ(rig.log(), QStringList{WriteOk});
+    Bytes first{0x04, 0xCB, 0x00, 0x00, 59};
+    first.insert(first.end(), before.begin(), before.begin() + 59);
+    EXPECT_EQ(rig.frame(2), first);
+    EXPECT_EQ(bytesOf(rig.workingBlock, 95), before);
+}
+
+TEST(WriteCommand, AFailedWriteKeepsTheAssembledBlock)
+{
+    CommandRig rig(850);
+    const Bytes before = rig.servoBytes(0, 95);
+    rig.editor.rztrAngle.setPosition(77);
+    rig.adapter->injectFault(Fault::Refused, 3);
+    rig.commands.img5Click();
+    EXPECT_EQ(rig.workingBlock[4], 77);
+    EXPECT_EQ(rig.servoBytes(0, 95), before);
+}
+
+TEST(WriteCommand, AFailedReadLeavesTheWorkingBlock)
+{
+    CommandRig rig(850);
+    rig.adapter->injectFault(Fault::Refused, 2);
+    rig.commands.img5Click();
+    EXPECT_EQ(rig.workingBlock, WorkingBlock{});
+}
+
+TEST(WriteCommand, ShiftSendsTheLoadedBytesWithoutTheEditor)
+{
+    for (std::int32_t kind : {850, 855, 438}) {
+        CommandRig rig(kind);
+        rig.keyboard.shift = true;
+        rig.workingBlock.fill(0xEE);
+        rig.files.bytes = Bytes(kind == 438 ? 21 : 95, 0x5C);
+        rig.editor.rztrAngle.setPosition(200);
+        rig.commands.img5Click();
+
+        Bytes sent = rig.files.bytes;
+        if (kind == 438) {
+            EXPECT_EQ(rig.workingBlock[21], 0xEE);  // kept, neither sent nor summed
+            sent.insert(sent.begin(), 0xA9);
+            sent.push_back(static_cast<std::uint8_t>(0x5C * 21));
+            sent.insert(sent.begin(), {0x04, 0xCB, 0x55, 0xA9, 23});
+        } else {
+            sent.resize(59);
+            sent.insert(sent.begin(), {0x04, 0xCB, 0x00, 0x00, 59});
+        }
+        EXPECT_EQ(rig.frame(0), sent) << kind;
+    }
+}
+
+}  // namespace
