@@ -23,8 +23,6 @@ public:
     // Sets ProductionDateOk from the 95-byte block's production date.
     void CheckProductionDate(const std::uint8_t* block);
 
-    void setDisplay(ParameterDisplay* display) { display_ = display; }
-
 private:
     std::uint8_t nextQueryVariant();
     void decodeReply();
