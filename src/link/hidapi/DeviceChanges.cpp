@@ -9,8 +9,9 @@ std::vector<EnumeratedDevice> missingFrom(const std::vector<EnumeratedDevice>& f
                                           const std::vector<EnumeratedDevice>& other)
 {
     std::vector<EnumeratedDevice> missing;
-    std::ranges::copy_if(from, std::back_inserter(missing),
-                         [&](const EnumeratedDevice& device) { return std::ranges::find(other, device) == other.end(); });
+    std::ranges::copy_if(from, std::back_inserter(missing), [&](const EnumeratedDevice& device) {
+        return std::ranges::find(other, device) == other.end();
+    });
     return missing;
 }
 

@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
-// One HID device as an enumeration or a udev event sees it. The hidraw node path tells
-// devices apart; the ids go with it so that a node reused by another device counts as new.
+// One HID device as an enumeration or a udev event sees it. The hidraw node path is what
+// gets opened; the sysfs path names the kernel's HID device instance, which is new on every
+// plug, so a node reused between two enumerations still counts as a new device.
 struct EnumeratedDevice {
     std::uint16_t vendorId = 0;
     std::uint16_t productId = 0;
-    std::string path;
+    std::string path;     // "/dev/hidraw3"
+    std::string syspath;  // "/sys/devices/.../0003:0471:13AA.0007/hidraw/hidraw3"
 
     bool operator==(const EnumeratedDevice&) const = default;
 };

@@ -48,7 +48,8 @@ std::unique_ptr<HidDevice> HidapiController::CheckOutByID(std::uint16_t vendorId
     for (const EnumeratedDevice& candidate : known_) {
         if (isCheckedOut(candidate.path))
             continue;
-        const OpenedHidraw opened = openHidraw(candidate.path);
+        // One wait for a late access rule per check-out; a second denied adapter is not waited for.
+        const OpenedHidraw opened = openHidraw(candidate.path, denied ? 1 : kOpenTries);
         if (opened.handle != nullptr) {
             QPointer<HidapiController> self(this);
             auto device = std::make_unique<HidapiDevice>(opened.handle, candidate, library_,
@@ -82,7 +83,8 @@ void HidapiController::apply(const DeviceChanges& changes)
     // The lists are updated before each signal: its slot may check a device out or release one.
     for (const EnumeratedDevice& gone : changes.removals) {
         std::erase(known_, gone);
-        const auto unplugged = std::erase_if(checkedOut_, [&](const HidapiDevice* device) { return device->path() == gone.path; });
+        const auto unplugged =
+            std::erase_if(checkedOut_, [&](const HidapiDevice* device) { return device->identity() == gone; });
         for (std::size_t i = 0; i < unplugged; ++i)
             emit deviceUnplug();
     }
@@ -94,7 +96,8 @@ void HidapiController::apply(const DeviceChanges& changes)
 
 bool HidapiController::isCheckedOut(const std::string& path) const
 {
-    return std::ranges::any_of(checkedOut_, [&](const HidapiDevice* device) { return device->path() == path; });
+    return std::ranges::any_of(checkedOut_,
+                               [&](const HidapiDevice* device) { return device->identity().path == path; });
 }
 
 void HidapiController::forget(const HidapiDevice& device)

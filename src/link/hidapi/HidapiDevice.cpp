@@ -31,8 +31,8 @@ std::string readProductName(hid_device* handle)
 
 }  // namespace
 
-HidapiDevice::HidapiDevice(hid_device* handle, EnumeratedDevice identity, std::shared_ptr<HidapiLibrary> library,
-                           ReleaseHook onRelease)
+HidapiDevice::HidapiDevice(hid_device* handle, EnumeratedDevice identity,
+                           std::shared_ptr<HidapiLibrary> library, ReleaseHook onRelease)
     : library_(std::move(library)),
       handle_(handle, &hid_close),
       identity_(std::move(identity)),
@@ -56,7 +56,9 @@ bool HidapiDevice::WriteFile(const AdapterReport& report)
 
 bool HidapiDevice::ReadFile(AdapterReport& report, std::chrono::milliseconds timeout)
 {
-    const auto milliseconds = static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(timeout.count(), 0, INT_MAX));
+    // hidapi takes an int and reads a negative time-out as "wait forever".
+    const auto milliseconds =
+        static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(timeout.count(), 0, INT_MAX));
     AdapterReport received{};
     if (hid_read_timeout(handle_.get(), received.data(), received.size(), milliseconds) <= 0)
         return false;
@@ -80,14 +82,16 @@ std::uint16_t HidapiDevice::productId() const
     return identity_.productId;
 }
 
-const std::string& HidapiDevice::path() const
+const EnumeratedDevice& HidapiDevice::identity() const
 {
-    return identity_.path;
+    return identity_;
 }
 
 void HidapiDevice::discardPendingInput()
 {
     AdapterReport stale{};
-    for (int i = 0; i < kMaxStaleReports && hid_read_timeout(handle_.get(), stale.data(), stale.size(), 0) > 0; ++i) {
+    for (int i = 0; i < kMaxStaleReports; ++i) {
+        if (hid_read_timeout(handle_.get(), stale.data(), stale.size(), 0) <= 0)
+            return;
     }
 }

@@ -28,7 +28,7 @@ public:
     std::uint16_t vendorId() const override;
     std::uint16_t productId() const override;
 
-    const std::string& path() const;
+    const EnumeratedDevice& identity() const;
 
 private:
     void discardPendingInput();

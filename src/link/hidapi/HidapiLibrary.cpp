@@ -19,7 +19,8 @@ HidapiLibrary::HidapiLibrary()
 {
     // Enumeration then finds nothing and every open fails, which the caller reports.
     if (hid_init() != 0)
-        qWarning().noquote() << "hidapi could not be initialised:" << QString::fromWCharArray(hid_error(nullptr));
+        qWarning().noquote() << "hidapi could not be initialised:"
+                             << QString::fromWCharArray(hid_error(nullptr));
 }
 
 HidapiLibrary::~HidapiLibrary()

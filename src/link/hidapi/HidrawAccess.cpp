@@ -5,14 +5,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include <unistd.h>
 
 namespace {
 
-// Ten tries 50 ms apart: the UI waits at most 0.45 s for a late access rule.
-constexpr int kOpenTries = 10;
 constexpr std::chrono::milliseconds kOpenPause{50};
 
 CheckOutFailure whyNotOpened(const std::string& path)
@@ -22,14 +21,21 @@ CheckOutFailure whyNotOpened(const std::string& path)
         return CheckOutFailure::OtherError;
     switch (errno) {
     case EACCES:
-    case EPERM:
         return CheckOutFailure::PermissionDenied;
     case ENOENT:
-    case ENODEV:
         return CheckOutFailure::NotFound;
     default:
         return CheckOutFailure::OtherError;
     }
+}
+
+// The node's device in sysfs, as udev names it; empty when the node is already gone.
+std::string sysfsPath(const std::string& node)
+{
+    std::error_code error;
+    const auto resolved = std::filesystem::canonical(
+        std::filesystem::path("/sys/class/hidraw") / std::filesystem::path(node).filename(), error);
+    return error ? std::string{} : resolved.string();
 }
 
 }  // namespace
@@ -40,19 +46,20 @@ std::vector<EnumeratedDevice> enumerateHidraw(std::uint16_t vendorId, std::uint1
     hid_device_info* list = hid_enumerate(vendorId, productId);
     for (const hid_device_info* info = list; info != nullptr; info = info->next) {
         // hidapi lists a node once per top-level usage of its report descriptor.
-        if (info->path == nullptr || std::ranges::find(found, info->path, &EnumeratedDevice::path) != found.end())
+        if (info->path == nullptr
+            || std::ranges::find(found, info->path, &EnumeratedDevice::path) != found.end())
             continue;
-        found.push_back({info->vendor_id, info->product_id, info->path});
+        found.push_back({info->vendor_id, info->product_id, info->path, sysfsPath(info->path)});
     }
     hid_free_enumeration(list);
     return found;
 }
 
-OpenedHidraw openHidraw(const std::string& path)
+OpenedHidraw openHidraw(const std::string& path, int tries)
 {
     OpenedHidraw opened;
     opened.failure = retryWhileDenied(
-        kOpenTries,
+        tries,
         [&] {
             opened.handle = hid_open_path(path.c_str());
             return opened.handle != nullptr ? CheckOutFailure::None : whyNotOpened(path);

@@ -17,5 +17,8 @@ struct OpenedHidraw {
     CheckOutFailure failure = CheckOutFailure::None;
 };
 
-// Opens a hidraw node, retrying for up to about half a second while access is denied.
-OpenedHidraw openHidraw(const std::string& path);
+// Ten tries 50 ms apart: the UI waits at most 0.45 s for a late access rule.
+constexpr int kOpenTries = 10;
+
+// Opens a hidraw node, making up to `tries` attempts 50 ms apart while access is denied.
+OpenedHidraw openHidraw(const std::string& path, int tries);

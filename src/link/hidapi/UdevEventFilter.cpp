@@ -38,13 +38,17 @@ DeviceChanges classifyUdevEvent(const UdevEvent& event, const std::vector<Enumer
     DeviceChanges changes;
     if (event.devnode.empty())
         return changes;
-    const auto match = std::ranges::find(known, event.devnode, &EnumeratedDevice::path);
-    if (event.action == "remove" && match != known.end()) {
-        changes.removals.push_back(*match);
-    } else if (event.action == "add" && match == known.end()) {
+    const auto atNode = std::ranges::find(known, event.devnode, &EnumeratedDevice::path);
+    const bool sameInstance = atNode != known.end() && atNode->syspath == event.syspath;
+    if (event.action == "remove" && sameInstance) {
+        changes.removals.push_back(*atNode);
+    } else if (event.action == "add" && !sameInstance) {
+        // Events queued before the first enumeration may be older than what it found.
+        if (atNode != known.end())
+            changes.removals.push_back(*atNode);
         const auto ids = parseHidId(event.hidId);
         if (ids && ids->vendorId == watched.vendorId && ids->productId == watched.productId)
-            changes.arrivals.push_back({ids->vendorId, ids->productId, event.devnode});
+            changes.arrivals.push_back({ids->vendorId, ids->productId, event.devnode, event.syspath});
     }
     return changes;
 }

@@ -17,8 +17,9 @@ UdevEvent toEvent(udev_device* device)
 {
     // The parent is gone from sysfs by the time a removal is read; removals go by node alone.
     udev_device* hid = udev_device_get_parent_with_subsystem_devtype(device, "hid", nullptr);
+    const char* hidId = hid != nullptr ? udev_device_get_property_value(hid, "HID_ID") : nullptr;
     return {text(udev_device_get_action(device)), text(udev_device_get_devnode(device)),
-            hid != nullptr ? text(udev_device_get_property_value(hid, "HID_ID")) : std::string{}};
+            text(udev_device_get_syspath(device)), text(hidId)};
 }
 
 }  // namespace
@@ -46,7 +47,7 @@ UdevMonitor::UdevMonitor(udev* context, udev_monitor* monitor, Handler handler)
       handler_(std::move(handler)),
       notifier_(udev_monitor_get_fd(monitor), QSocketNotifier::Read)
 {
-    QObject::connect(&notifier_, &QSocketNotifier::activated, [this] { drain(); });
+    QObject::connect(&notifier_, &QSocketNotifier::activated, &notifier_, [this] { drain(); });
 }
 
 UdevMonitor::~UdevMonitor()
