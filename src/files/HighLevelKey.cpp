@@ -24,3 +24,10 @@ HighLevelKey HighLevelKeyFromSettings(const QSettings& settings)
     return {setting(settings, "engineering/key", kDefaultHighLevelKey.key),
             setting(settings, "engineering/iv", kDefaultHighLevelKey.iv)};
 }
+
+HighLevelKey HighLevelKeyFromSettings()
+{
+    const QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("servo-programmer"),
+                             QStringLiteral("servo-programmer"));
+    return HighLevelKeyFromSettings(settings);
+}

@@ -20,3 +20,5 @@ inline constexpr HighLevelKey kDefaultHighLevelKey{
 
 // Each value taken from the settings when it is exactly 32 hex digits, else its default.
 HighLevelKey HighLevelKeyFromSettings(const QSettings& settings);
+// From the user's settings file (INI in the XDG config location).
+HighLevelKey HighLevelKeyFromSettings();

@@ -13,7 +13,14 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <vector>
+
+// Readable failure output for the log lines.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 // Records each pause with the number of reports the adapter had received when it began.
 class RecordingSleeper final : public Sleeper {

@@ -1,0 +1,195 @@
+#include "FilesRig.h"
+
+#include "params/commands/KindParameters.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+const QString kWrongLength = "Incorrect config file,please check it.";
+const QString kOpenFilters =
+    "Servo config file(*.svo) (*.svo);;Servo firewire file(*.sfw) (*.sfw);;Servo config file(*.svc) (*.svc)";
+const QString kSaveFilters = "Servo config file(*.svo) (*.svo);;Servo config file(*.svc) (*.svc)";
+
+QByteArray pattern(qsizetype length, char seed)
+{
+    QByteArray bytes(length, '\0');
+    for (qsizetype i = 0; i < length; ++i) bytes[i] = char(seed + i * 7);
+    return bytes;
+}
+
+QByteArray bytesOf(const WorkingBlock& block, qsizetype count)
+{
+    return QByteArray(reinterpret_cast<const char*>(block.data()), count);
+}
+
+TEST(FileDialogs, EachCommandShowsItsFiltersWithItsEntryChosen)
+{
+    FilesRig rig(850);
+    rig.files.imgOpenClick();
+    rig.files.imgSaveClick();
+    rig.keyboard.shift = true;
+    rig.commands.imgReadClick();
+    rig.commands.img5Click();
+    using S = FakeDialogs::Shown;
+    EXPECT_EQ(rig.dialogs.shown, (std::vector<S>{{true, kOpenFilters, 1}, {false, kSaveFilters, 1},
+                                                  {false, kSaveFilters, 2}, {true, kOpenFilters, 3}}));
+}
+
+TEST(OpenCommand, AcceptsOnlyTheLengthOfTheCurrentKind)
+{
+    for (std::int32_t kind : {850, 855, 438, 0}) {
+        const qsizetype expected = kind == 438 ? 22 : 95;
+        for (qsizetype length : {0, 1, 21, 22, 23, 94, 95, 96, 512, 4096}) {
+            FilesRig rig(kind);
+            rig.workingBlock.fill(0xEE);
+            const WorkingBlock editorBefore = rig.editorFingerprint();
+            const QByteArray content = pattern(length, 3);
+            rig.dialogs.answers = {rig.writeFile("p.svo", content)};
+            rig.files.imgOpenClick();
+
+            // Bytes beyond the image keep their contents.
+            const bool accepted = length == expected;
+            QByteArray loaded(95, char(0xEE));
+            if (accepted) loaded.replace(0, expected, content);
+            EXPECT_EQ(bytesOf(rig.workingBlock, 95), loaded) << kind << " " << length;
+            EXPECT_EQ(rig.log(), accepted ? QStringList{} : QStringList{kWrongLength}) << kind << " " << length;
+            if (!accepted) {
+                EXPECT_EQ(rig.editorFingerprint(), editorBefore) << kind << " " << length;
+            }
+        }
+    }
+}
+
+TEST(OpenCommand, ShowsTheBlockForTheCurrentKind)
+{
+    FilesRig rig(850);
+    QByteArray block(95, '\0');
+    block[4] = char(99);
+    rig.dialogs.answers = {rig.writeFile("a.svo", block)};
+    rig.files.imgOpenClick();
+    EXPECT_EQ(rig.editor.rztrAngle.position(), 99);
+
+    FilesRig none(0);
+    none.dialogs.answers = {none.writeFile("a.svo", block)};
+    const int angle = none.editor.rztrAngle.position();
+    none.files.imgOpenClick();
+    EXPECT_EQ(none.workingBlock[4], 99);
+    EXPECT_EQ(none.editor.rztrAngle.position(), angle);
+    EXPECT_TRUE(none.log().isEmpty());
+}
+
+TEST(OpenCommand, AKind850FileOpensAsKind855)
+{
+    FilesRig from(850);
+    from.commands.img5Click();
+    from.dialogs.answers = {from.path("s.svo")};
+    from.files.imgSaveClick();
+    const QByteArray saved = from.readFile("s.svo");
+    ASSERT_EQ(saved.size(), 95);
+
+    FilesRig to(855);
+    to.dialogs.answers = {to.writeFile("s.svo", saved)};
+    to.files.imgOpenClick();
+    EXPECT_TRUE(to.log().isEmpty());
+    EXPECT_EQ(to.editor.rztr3.position(), std::uint8_t(saved[18]));
+}
+
+TEST(SaveCommand, StoresTheEditorsValuesOverTheWorkingBlock)
+{
+    for (std::int32_t kind : {850, 855, 438}) {
+        FilesRig rig(kind);
+        rig.workingBlock.fill(0);  // as at start, before any Open or Write
+        rig.dialogs.answers = {rig.path("s.svo")};
+        rig.files.imgSaveClick();
+
+        const qsizetype length = kind == 438 ? 22 : 95;
+        const WorkingBlock expected = rig.editorFingerprint();
+        EXPECT_EQ(rig.readFile("s.svo"), bytesOf(expected, length)) << kind;
+        EXPECT_EQ(rig.workingBlock, expected) << kind;
+        EXPECT_TRUE(rig.log().isEmpty());
+    }
+}
+
+TEST(SaveCommand, OpenAfterSaveGivesTheSameEditor)
+{
+    FilesRig rig(850);
+    rig.commands.img5Click();
+    rig.editor.rztrAngle.setPosition(42);
+    rig.editor.ckInv.setChecked(true);
+    rig.dialogs.answers = {rig.path("s.svo")};
+    rig.files.imgSaveClick();
+    const WorkingBlock saved = rig.workingBlock;
+
+    rig.editor.rztrAngle.setPosition(200);
+    rig.editor.ckInv.setChecked(false);
+    rig.workingBlock.fill(0);
+    rig.dialogs.answers = {rig.path("s.svo")};
+    rig.files.imgOpenClick();
+    EXPECT_EQ(rig.workingBlock, saved);
+    EXPECT_EQ(rig.editor.rztrAngle.position(), 42);
+    EXPECT_TRUE(rig.editor.ckInv.checked());
+}
+
+TEST(SaveCommand, WithoutAKnownKindCreatesNoFile)
+{
+    for (std::int32_t kind : {0, 760}) {
+        FilesRig rig(kind);
+        if (kind == 760) rig.commands.imgReadClick();
+        rig.clearRecords();
+        rig.dialogs.answers = {rig.path("s.svo")};
+        rig.files.imgSaveClick();
+        EXPECT_FALSE(QFile::exists(rig.path("s.svo"))) << kind;
+        EXPECT_EQ(rig.log(), QStringList{"No servo kind known: nothing saved."}) << kind;
+        EXPECT_TRUE(rig.dialogs.shown.empty());
+    }
+}
+
+TEST(SaveCommand, AKind438WriteThenSaveStoresTheRecordAsSent)
+{
+    FilesRig rig(438);
+    rig.editor.rztrAngle.setPosition(170);
+    rig.commands.img5Click();
+    const std::vector<std::uint8_t> sent = rig.servoBytes(0x55A7, 22);
+    rig.dialogs.answers = {rig.path("s.svo")};
+    rig.files.imgSaveClick();
+
+    const QByteArray file = rig.readFile("s.svo");
+    ASSERT_EQ(file.size(), 22);
+    EXPECT_EQ(file, QByteArray(reinterpret_cast<const char*>(sent.data()), 22));
+    EXPECT_EQ(std::uint8_t(file[9]), 170);
+}
+
+TEST(FileCommands, CancelChangesNothing)
+{
+    FilesRig rig(850);
+    rig.workingBlock.fill(0x42);
+    const WorkingBlock before = rig.workingBlock;
+    rig.files.imgOpenClick();
+    rig.files.imgSaveClick();
+    EXPECT_EQ(rig.workingBlock, before);
+    EXPECT_TRUE(rig.log().isEmpty());
+    EXPECT_TRUE(rig.errors.texts.isEmpty());
+    EXPECT_TRUE(QDir(rig.dir.path()).isEmpty());
+}
+
+TEST(FileCommands, AFileThatCannotBeOpenedOrCreatedEndsInTheErrorBox)
+{
+    FilesRig rig(850);
+    rig.workingBlock.fill(0x42);
+    const WorkingBlock before = rig.workingBlock;
+    const QString missing = rig.path("missing.svo");
+    const QString uncreatable = rig.path("no/such/dir/s.svo");
+    rig.dialogs.answers = {missing, uncreatable};
+    rig.files.imgOpenClick();
+    rig.files.imgSaveClick();
+
+    EXPECT_EQ(rig.errors.texts, (QStringList{"Cannot open file " + missing, "Cannot create file " + uncreatable}));
+    EXPECT_EQ(rig.workingBlock, before);
+    EXPECT_TRUE(rig.log().isEmpty());
+}
+
+}  // namespace
