@@ -28,6 +28,8 @@ const QString kHighLevelWriteFailed = QStringLiteral("Error 507:Can't write para
 const QString kDefaultDone = QStringLiteral("Success to default!");
 const QString kDefaultFailed = QStringLiteral("Error! Can't set default!");
 
+using Block = std::array<std::uint8_t, kBlockLength>;
+
 // Bytes an engineering dump of kind 438 carries: the record without its last byte.
 constexpr unsigned kHighLevelCount438 = kRecord438Length - 1;
 
@@ -100,13 +102,13 @@ void ServoCommands::readBlock(bool highLevel)
     session_.panel.notify();
 
     // Read's own buffer: the working block stays as it is.
-    WorkingBlock block{};
+    Block block{};
     session_.channel.sleeper().Sleep(std::chrono::milliseconds(25));
     if (!session_.channel.ReadServoData(cmdReadMemory, kBlockAddress, block.data(), kBlockLength)) {
         session_.cxm1.append(kReadFailed);
         return;
     }
-    showBlockKind(kind, answer, block, highLevel);
+    showBlockKind(kind, answer, block.data(), highLevel);
 }
 
 void ServoCommands::forgetServo()
@@ -117,31 +119,31 @@ void ServoCommands::forgetServo()
     session_.panel.resetIdentityLabels();
 }
 
-void ServoCommands::showBlockKind(std::int32_t kind, const VersionAnswer& answer, const WorkingBlock& block,
+void ServoCommands::showBlockKind(std::int32_t kind, const VersionAnswer& answer, const std::uint8_t* block,
                                   bool highLevel)
 {
     if (kind == kKind760) return;
     LinkState& state = session_.state;
     ServoPanel& panel = session_.panel;
-    const ServoIdentity identity = IdentityFromBlock(answer, block.data());
+    const ServoIdentity identity = IdentityFromBlock(answer, block);
     state.ServoNameText = Latin1(identity.name).toStdString();
 
     if (kind == kKind855) {
         state.ProductionDateOk = false;
         panel.setDefaultEnabled(false);
-        editor_.ShowParameters855(block.data());
+        editor_.ShowParameters855(block);
         session_.cxm1.append(kReadDone);
         return;
     }
     panel.cxlblServoName = kServoNamePrefix + Latin1(identity.name);
     panel.cxlblManuf = kManufacturePrefix + Latin1(identity.productionDate);
     panel.notify();
-    state.ProductionDateOk = ProductionDateGateOpen(BlockProductionDate(block.data()));
-    editor_.ShowParameters850(block.data());
+    state.ProductionDateOk = ProductionDateGateOpen(BlockProductionDate(block));
+    editor_.ShowParameters850(block);
     session_.cxm1.append(kReadDone);
     if (highLevel) {
         session_.cxm1.append(kHighLevelRead);
-        highLevel_.SaveHighLevelFile(block.data(), kBlockLength);
+        highLevel_.SaveHighLevelFile(block, kBlockLength);
     }
 }
 
@@ -165,7 +167,7 @@ void ServoCommands::writeEdited()
     const std::uint16_t length = ParameterImageLength(kind);
 
     // Start from the servo's present bytes so that those the editor does not show go back unchanged.
-    WorkingBlock present{};
+    Block present{};
     if (!session_.channel.ReadServoData(cmdReadMemory, address, present.data(), length)) {
         session_.cxm1.append(kWriteReadFailed);
         return;

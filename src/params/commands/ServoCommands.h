@@ -27,7 +27,7 @@ private:
     void readRecord438(bool highLevel);
     void readBlock(bool highLevel);
     void forgetServo();
-    void showBlockKind(std::int32_t kind, const VersionAnswer& answer, const WorkingBlock& block, bool highLevel);
+    void showBlockKind(std::int32_t kind, const VersionAnswer& answer, const std::uint8_t* block, bool highLevel);
     void writeEdited();
     void writeHighLevel();
     // Sends the working block to the servo of the current kind. True when the servo took it.
