@@ -37,6 +37,8 @@ SimulatedAdapter::SimulatedAdapter(Config config) : config_(std::move(config))
     setHandler(cmdReadMemory, [this](const AdapterReport& r) { return readMemory(r); });
     setHandler(cmdWriteMemory, [this](const AdapterReport& r) { return writeMemory(r); });
     setHandler(cmdRestoreDefaults, [this](const AdapterReport& r) { return restoreDefaults(r); });
+    for (std::uint8_t command = cmdBootEnter; command <= cmdBootLeave; ++command)
+        setHandler(command, [this](const AdapterReport& r) { return bootLoader_.handle(r); });
 }
 
 std::optional<AdapterReport> SimulatedAdapter::transact(const AdapterReport& request)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/HidDevice.h"
+#include "sim/SimulatedBootLoader.h"
 #include "sim/SimulatedServo.h"
 
 #include <array>
@@ -77,6 +78,8 @@ public:
     void setServo(std::int32_t kind);
     std::int32_t servoKind() const { return servo_ ? servo_->kind() : 0; }
     SimulatedServo* servo() { return servo_.get(); }
+    // The servo's boot loader, answering the boot frames 0x80 to 0x83.
+    SimulatedBootLoader& bootLoader() { return bootLoader_; }
 
     // One-shot faults: the `nth` request from now (1 = the next one) gets the fault, or is
     // answered with exactly `reply`.
@@ -112,6 +115,7 @@ private:
     Config config_;
     std::array<std::uint8_t, 32> stateBlock_{};
     std::unique_ptr<SimulatedServo> servo_;
+    SimulatedBootLoader bootLoader_{[this] { return servoKind(); }};
     std::map<std::uint8_t, Handler> handlers_;
     bool plugged_ = true;
     unsigned generation_ = 0;

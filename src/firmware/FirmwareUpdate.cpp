@@ -1,0 +1,200 @@
+#include "firmware/FirmwareUpdate.h"
+
+#include "files/DialogFilters.h"
+#include "firmware/FirmwareLoader.h"
+#include "firmware/FirmwareMessages.h"
+#include "firmware/ModelConfirmation.h"
+#include "link/Session.h"
+#include "platform/UserSeams.h"
+
+#include <QLocale>
+#include <QTimer>
+
+namespace {
+
+constexpr std::uint8_t kModeBeforeUpdate = 0x00;
+constexpr std::uint8_t kModeAfterUpdate = 0x01;
+
+QString withoutSpaces(QString text)
+{
+    return text.remove(QLatin1Char(' '));
+}
+
+}  // namespace
+
+FirmwareUpdate::FirmwareUpdate(Session& session, FirmwareUpdateParts parts)
+    : s_(session), parts_(std::move(parts)), link_(session)
+{
+}
+
+void FirmwareUpdate::imgUPFClick()
+{
+    parts_.tmr1.stop();
+    if (!s_.state.AdapterReady || s_.state.PollBusy) {
+        s_.cxm1.append(fwmsg::kNotReady);
+        return;
+    }
+
+    // An adapter of series 1.2 with no servo kind known: switch its mode and let Read find the
+    // servo's kind and name, which the header tests need.
+    modeFrameSent_ = false;
+    if (s_.state.ServoKind == kKindNone && s_.channel.AdapterDevice
+        && s_.channel.AdapterDevice->GetProductName().find("1.2") != std::string::npos) {
+        sendModeFrame(kModeBeforeUpdate);
+        modeFrameSent_ = true;
+        parts_.imgReadClick();
+    }
+
+    if (!enterBootLoader()) return;
+
+    const auto path = parts_.dlgOpen1.getOpenFileName(kOpenDialogFilters, kOpenSfwEntry);
+    if (!path) {
+        abort();
+        return;
+    }
+    const FirmwareFile file = DecryptAndLoad(parts_.xs1, *path, parts_.firmwareKeyByte());
+    if (file.fault != FirmwareFault::None) {
+        s_.cxm1.append(fwmsg::fileFault(file));
+        leaveAndResume();
+        return;
+    }
+
+    if (!keyExchange()) {
+        leaveAndResume();
+        s_.cxm1.append(fwmsg::kKeyExchangeFailed);
+        return;
+    }
+    if (!headerAccepted(file.header)) return;
+
+    s_.cxm1.append(fwmsg::kUpdating);
+    s_.cxm1.repaintNow();
+    if (!transfer(file)) {
+        abort();
+        return;
+    }
+    succeed();
+}
+
+bool FirmwareUpdate::enterBootLoader()
+{
+    link_.WriteBootFrame(cmdBootEnter, kBootEntryValue.data(), kBootEntryValue.size());
+    s_.channel.sleeper().Sleep(kBootEntryPause);
+    std::array<std::uint8_t, kBootVersionReplySize> version{};
+    if (!link_.ReadBootReply(version.data(), version.size()) || version[0] != 'V') {
+        s_.cxm1.append(fwmsg::kBootVersionError);
+        leaveAndResume();
+        return false;
+    }
+    s_.cxm1.append(fwmsg::bootVersion(version.data()));
+    bootModelCode_ = {version[4], version[5]};
+    if (version[1] == '0' && version[3] == '2') {
+        s_.cxm1.append(fwmsg::kBootVersionTooOld);
+        leaveAndResume();
+        return false;
+    }
+    return true;
+}
+
+bool FirmwareUpdate::keyExchange()
+{
+    const BootPayload challenge = MakeChallenge(random_);
+    link_.WriteBootFrame(cmdBootKeyExchange, challenge.data(), challenge.size());
+    BootPayload reply{};
+    if (!link_.ReadBootReply(reply.data(), reply.size())) return false;
+    BootMask = MakeBootMask(challenge, reply);
+    return true;
+}
+
+bool FirmwareUpdate::headerAccepted(const FirmwareHeader& header)
+{
+    const auto refuse = [this](const QString& message) {
+        leaveAndResume();
+        if (!message.isEmpty()) s_.cxm1.append(message);
+        return false;
+    };
+    if (!header.hasMarker) return refuse({});
+    if (header.ModelCode != bootModelCode_) return refuse(fwmsg::kWrongModelCode);
+
+    const QString modelName = QString::fromLatin1(header.ModelName);
+    const QString servoName = withoutSpaces(QString::fromStdString(s_.state.ServoNameText));
+    if (servoName.size() >= 2 || s_.state.ServoKind != kKindNone) {
+        const QLocale locale;
+        if (locale.toLower(modelName) != locale.toLower(servoName)) return refuse(fwmsg::kWrongModelName);
+        return true;
+    }
+    if (!parts_.form2.confirm(modelName)) return refuse(fwmsg::kUserDeclined);
+    return true;
+}
+
+bool FirmwareUpdate::transfer(const FirmwareFile& file)
+{
+    const std::size_t count = file.lines.size();
+    for (std::size_t j = 0; j < count; ++j) {
+        const FirmwareLine& line = file.lines[j];
+        if (line.erase && !sendErase(*line.erase)) return false;
+        if (line.record && !sendRecord(*line.record, j)) return false;
+        s_.cxm1.deleteLastLine();
+        s_.cxm1.append(fwmsg::progress(j, count));
+        s_.cxm1.repaintNow();
+    }
+    return true;
+}
+
+bool FirmwareUpdate::sendErase(const std::array<std::uint8_t, 2>& arguments)
+{
+    BootPayload payload = ErasePayload(arguments, random_);
+    ApplyBootMask(payload, BootMask);
+    link_.WriteBootFrame(cmdBootData, payload.data(), payload.size());
+    std::uint8_t reply = 0x00;  // a reply that cannot be read counts as 0x00
+    link_.ReadBootReply(&reply, 1);
+    if (reply == kBootEraseDone) return true;
+    s_.cxm1.append(fwmsg::kEraseError);
+    return false;
+}
+
+bool FirmwareUpdate::sendRecord(const DataRecord& record, std::size_t line)
+{
+    BootPayload payload = WritePayload(record, random_);
+    ApplyBootMask(payload, BootMask);
+    link_.WriteBootFrame(cmdBootData, payload.data(), payload.size());
+    std::uint8_t reply = 0x00;
+    link_.ReadBootReply(&reply, 1);
+    if (reply == record.checksum) return true;
+    s_.cxm1.append(fwmsg::kWriteError);
+    s_.cxm1.append(fwmsg::writeRejectedAt(reply, line));
+    return false;
+}
+
+void FirmwareUpdate::sendModeFrame(std::uint8_t mode)
+{
+    if (!s_.state.AdapterReady) return;
+    AdapterReport& tx = s_.channel.TxReport;
+    tx[0] = kReportId;
+    tx[1] = cmdAdapterWrite;
+    tx[2] = mode;
+    if (s_.channel.writeReport(tx)) s_.channel.readReport(s_.channel.RxReport);
+}
+
+void FirmwareUpdate::leaveAndResume()
+{
+    link_.LeaveBootLoader();
+    parts_.tmr1.start();
+}
+
+void FirmwareUpdate::abort()
+{
+    link_.LeaveBootLoader();
+    s_.cxm1.append(fwmsg::kAborted);
+}
+
+void FirmwareUpdate::succeed()
+{
+    if (modeFrameSent_) sendModeFrame(kModeAfterUpdate);
+    link_.LeaveBootLoader();
+    s_.state.PollBusy = false;
+    s_.state.ServoPresent = false;
+    s_.state.ServoWasPresent = false;
+    s_.state.ServoKind = kKindNone;
+    parts_.tmr1.start();
+    s_.cxm1.append(fwmsg::kSuccess);
+}

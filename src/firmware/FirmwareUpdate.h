@@ -1,0 +1,60 @@
+#pragma once
+
+#include "firmware/BootLink.h"
+#include "firmware/BootPayload.h"
+#include "firmware/FirmwareFile.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+
+struct Session;
+class FileDialogs;
+class ModelConfirmation;
+class QTimer;
+class TXAes;
+
+// What the update works with besides the session.
+struct FirmwareUpdateParts {
+    QTimer& tmr1;                       // the detection poll's timer
+    TXAes& xs1;
+    FileDialogs& dlgOpen1;
+    ModelConfirmation& form2;           // asked when the servo's model cannot be determined
+    std::function<void()> imgReadClick; // the Read command
+    std::function<std::uint8_t()> firmwareKeyByte;
+};
+
+// The UPF command: replaces the servo's firmware through its boot loader, synchronously on the
+// caller's thread, and reports the outcome in the session's log.
+class FirmwareUpdate {
+public:
+    FirmwareUpdate(Session& session, FirmwareUpdateParts parts);
+
+    void imgUPFClick();
+
+    BootLink& link() { return link_; }
+
+private:
+    // Ends a run before the transfer: the boot loader is left and the poll resumed.
+    void leaveAndResume();
+    // Ends a run that was cancelled or refused in the transfer: the poll stays stopped.
+    void abort();
+    void succeed();
+
+    bool enterBootLoader();
+    bool keyExchange();
+    bool headerAccepted(const FirmwareHeader& header);
+    bool transfer(const FirmwareFile& file);
+    bool sendErase(const std::array<std::uint8_t, 2>& arguments);
+    bool sendRecord(const DataRecord& record, std::size_t line);
+    void sendModeFrame(std::uint8_t mode);
+
+    Session& s_;
+    FirmwareUpdateParts parts_;
+    BootLink link_;
+    BootRandom random_;
+    bool modeFrameSent_ = false;
+    BootPayload BootMask{};
+    std::array<std::uint8_t, 2> bootModelCode_{};
+};

@@ -1,0 +1,286 @@
+#include "UpdateRig.h"
+
+#include "files/DialogFilters.h"
+#include "firmware/BootPayload.h"
+#include "firmware/FirmwareMessages.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Line 0 header, an erase line, one data record and the end record.
+const std::string kFile850 = "@0850SV850HV\r\n$0000\r\n:0100000041BE\r\n:00000001FF\r\n";
+
+// The servo's model cannot be determined: no kind and no name known (with an adapter without "1.2",
+// so that no Read runs first).
+void undetermined(UpdateRig& rig)
+{
+    rig.session.state.ServoKind = kKindNone;
+    rig.session.state.ServoNameText.clear();
+}
+
+// Whatever a run does, the plain firmware text never stays in the temporary folder.
+class FirmwareUpdateTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tempRoot_.isValid());
+        previousTmp_ = qgetenv("TMPDIR");
+        qputenv("TMPDIR", tempRoot_.path().toLocal8Bit());
+    }
+    void TearDown() override { qputenv("TMPDIR", previousTmp_); }
+
+    void expectNoPlainTextLeft(const UpdateRig& rig) const
+    {
+        EXPECT_EQ(QDir(tempRoot_.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                  QStringList{QFileInfo(rig.files.path()).fileName()});
+    }
+
+    QTemporaryDir tempRoot_;
+    QByteArray previousTmp_;
+};
+
+struct FailureCase {
+    const char* name;
+    std::function<void(UpdateRig&)> arrange;
+    std::optional<std::string> file;  // none: the open dialog is cancelled
+    QStringList log;
+    bool leaveSent;
+    bool pollResumed;
+    std::string product = "Servo Adapter 1.2";
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class UpdateFailures : public FirmwareUpdateTest, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(UpdateFailures, LogTheOutcomeLeaveTheBootLoaderAndResumeThePollAsTabled)
+{
+    const FailureCase& c = GetParam();
+    UpdateRig rig(kKind850, c.product);
+    c.arrange(rig);
+    rig.dlgOpen1.answer = c.file ? std::optional(rig.firmwareFile(*c.file)) : std::nullopt;
+    rig.upf.imgUPFClick();
+
+    EXPECT_EQ(rig.log(), c.log);
+    EXPECT_EQ(rig.sent(cmdBootLeave), c.leaveSent);
+    EXPECT_EQ(rig.poll.tmr1.isActive(), c.pollResumed);
+    EXPECT_FALSE(rig.sent(cmdAdapterWrite));  // the mode frames belong to an undetermined kind only
+    EXPECT_FALSE(rig.adapter->bootLoader().inBootLoader() && rig.session.state.AdapterReady);
+    expectNoPlainTextLeft(rig);
+}
+
+const auto kNothing = [](UpdateRig&) {};
+const QString kV110 = QStringLiteral("Boot Version:V110");
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UpdateFailures,
+    testing::Values(
+        FailureCase{"NotReady", [](UpdateRig& r) { r.session.state.AdapterReady = false; }, kFile850,
+                    {fwmsg::kNotReady}, false, false},
+        FailureCase{"PollBusy", [](UpdateRig& r) { r.session.state.PollBusy = true; }, kFile850,
+                    {fwmsg::kNotReady}, false, false},
+        FailureCase{"EntryReplyMissing", [](UpdateRig& r) { r.adapter->injectFault(Fault::NoReply, 1); }, kFile850,
+                    {fwmsg::kBootVersionError}, true, true},
+        FailureCase{"EntryReplyNotV", [](UpdateRig& r) { r.adapter->bootLoader().setVersion({'X', '1', '1', '0'}); },
+                    kFile850, {fwmsg::kBootVersionError}, true, true},
+        FailureCase{"BootLoaderTooOld", [](UpdateRig& r) { r.adapter->bootLoader().setVersion({'V', '0', '7', '2'}); },
+                    kFile850, {"Boot Version:V072", fwmsg::kBootVersionTooOld}, true, true},
+        FailureCase{"DialogCancelled", kNothing, std::nullopt, {kV110, fwmsg::kAborted}, true, false},
+        FailureCase{"KeyExchangeReplyMissing", [](UpdateRig& r) { r.adapter->injectFault(Fault::NoReply, 2); },
+                    kFile850, {kV110, fwmsg::kKeyExchangeFailed}, true, true},
+        FailureCase{"NoHeaderMarker", kNothing, "#0850SV850HV\r\n$0000\r\n", {kV110}, true, true},
+        FailureCase{"ModelCodeDiffers", kNothing, "@0855SV850HV\r\n$0000\r\n", {kV110, fwmsg::kWrongModelCode},
+                    true, true},
+        FailureCase{"ModelNameDiffers", kNothing, "@0850SV855\r\n$0000\r\n", {kV110, fwmsg::kWrongModelName},
+                    true, true},
+        FailureCase{"UserAnswersNo",
+                    [](UpdateRig& r) {
+                        undetermined(r);
+                        r.form2.answer = false;
+                    },
+                    kFile850, {kV110, fwmsg::kUserDeclined}, true, true, "Servo Adapter 1.0"},
+        FailureCase{"EraseRefused", [](UpdateRig& r) { r.adapter->bootLoader().answerDataFrame(1, 0xE0); }, kFile850,
+                    {kV110, "0%", fwmsg::kEraseError, fwmsg::kAborted}, true, false},
+        FailureCase{"EraseReplyUnreadable", [](UpdateRig& r) { r.adapter->injectFault(Fault::NoReply, 3); }, kFile850,
+                    {kV110, "0%", fwmsg::kEraseError, fwmsg::kAborted}, true, false},
+        FailureCase{"WriteAnsweredWrongly", [](UpdateRig& r) { r.adapter->bootLoader().answerDataFrame(2, 0x3F); },
+                    kFile850, {kV110, "25%", fwmsg::kWriteError, "-->0x3f at 2 line", fwmsg::kAborted}, true, false},
+        FailureCase{"DamagedRecordIsAnsweredWrongly", kNothing, "@0850SV850HV\r\n$0000\r\n:0100000041BF\r\n",
+                    {kV110, "33%", fwmsg::kWriteError, "-->0xbe at 2 line", fwmsg::kAborted}, true, false},
+        FailureCase{"FileWithoutLines", kNothing, "",
+                    {kV110, "Error Update-03 Not a firmware file, or encrypted under another key."}, true, true},
+        FailureCase{"HexFieldDoesNotConvert", kNothing, kFile850 + ":0100000041XY\r\n",
+                    {kV110, "Error Update-03 Firmware file damaged at 4 line: a hex field does not convert."}, true,
+                    true},
+        FailureCase{"RecordTooLong", kNothing, "@0850SV850HV\r\n:12000000" + std::string(38, '0') + "\r\n",
+                    {kV110, "Error Update-03 Firmware file damaged at 1 line: a data record of more than 17 bytes."},
+                    true, true},
+        FailureCase{"UnplugWhileFileDialogOpen",
+                    [](UpdateRig& r) { r.dlgOpen1.whileOpen = [&r] { r.jv1.unplug(); }; }, kFile850,
+                    {kV110, "Adapter remove!", fwmsg::kKeyExchangeFailed}, false, true},
+        FailureCase{"UnplugWhileConfirmationOpen",
+                    [](UpdateRig& r) {
+                        undetermined(r);
+                        r.form2.whileOpen = [&r] { r.jv1.unplug(); };
+                    },
+                    kFile850, {kV110, "Adapter remove!", "0%", fwmsg::kEraseError, fwmsg::kAborted}, false, false,
+                    "Servo Adapter 1.0"}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+TEST_F(FirmwareUpdateTest, SuccessFlashesTheFileAndForgetsTheServo)
+{
+    UpdateRig rig(kKind850);
+    rig.session.state.PollPhase = 0;
+    rig.update(rig.firmwareFile(kFile850));
+
+    EXPECT_EQ(rig.log(), (QStringList{kV110, "75%", fwmsg::kSuccess}));
+    EXPECT_EQ(rig.dlgOpen1.shownFilters, kOpenDialogFilters);
+    EXPECT_EQ(rig.dlgOpen1.shownIndex, 2);
+    EXPECT_EQ(rig.commands(), (std::vector<std::uint8_t>{cmdBootEnter, cmdBootKeyExchange, cmdBootData, cmdBootData,
+                                                         cmdBootLeave}));
+    EXPECT_EQ(rig.sleeper.pauses, (std::vector<CountingSleeper::Pause>{{kBootEntryPause, 1}}));
+    EXPECT_EQ(rig.adapter->bootLoader().image(), (SimulatedBootLoader::FlashImage{{0x0000, 0x41}}));
+    EXPECT_FALSE(rig.adapter->bootLoader().inBootLoader());
+    EXPECT_TRUE(rig.form2.asked.isEmpty());
+
+    const LinkState& state = rig.session.state;
+    EXPECT_EQ(state.ServoKind, kKindNone);
+    EXPECT_FALSE(state.ServoPresent || state.ServoWasPresent || state.PollBusy);
+    EXPECT_EQ(state.ServoNameText, "SV 850HV");
+    EXPECT_TRUE(rig.poll.tmr1.isActive());
+    expectNoPlainTextLeft(rig);
+
+    // The next poll finds the servo as newly attached.
+    rig.poll.tmr1Timer();
+    EXPECT_EQ(rig.log().last(), QStringLiteral("Servo plug-in!"));
+}
+
+TEST_F(FirmwareUpdateTest, EachProgressLineReplacesThePreviousAndIsRepaintedAtOnce)
+{
+    UpdateRig rig(kKind850);
+    QStringList events;
+    QObject::connect(&rig.session.cxm1, &MessageLog::appended, [&](const QString& line) { events << line; });
+    QObject::connect(&rig.session.cxm1, &MessageLog::lastLineDeleted, [&] { events << "<delete>"; });
+    QObject::connect(&rig.session.cxm1, &MessageLog::repaintRequested, [&] { events << "<repaint>"; });
+    rig.update(rig.firmwareFile(kFile850));
+
+    EXPECT_EQ(events, (QStringList{kV110, fwmsg::kUpdating, "<repaint>",   //
+                                   "<delete>", "0%", "<repaint>", "<delete>", "25%", "<repaint>",
+                                   "<delete>", "50%", "<repaint>", "<delete>", "75%", "<repaint>", fwmsg::kSuccess}));
+}
+
+TEST_F(FirmwareUpdateTest, EraseAndWritePayloadsAreMaskedOverTagAndPayloadAndKeepStaleTailBytes)
+{
+    UpdateRig rig(kKind850);
+    for (std::size_t i = 0; i < kReportSize; ++i) rig.session.channel.TxReport[i] = static_cast<std::uint8_t>(0xA0 ^ i);
+    const AdapterReport before = rig.session.channel.TxReport;
+    rig.update(rig.firmwareFile(kFile850));
+
+    const auto& exchanges = rig.adapter->exchanges();
+    ASSERT_EQ(exchanges.size(), 5u);
+    const AdapterReport& entry = exchanges[0].request;
+    EXPECT_EQ(std::vector<std::uint8_t>(entry.begin(), entry.begin() + 7),
+              (std::vector<std::uint8_t>{0x04, cmdBootEnter, 4, kBootEntryValue[0], kBootEntryValue[1],
+                                         kBootEntryValue[2], kBootEntryValue[3]}));
+    EXPECT_TRUE(std::equal(entry.begin() + 7, entry.end(), before.begin() + 7));
+
+    BootPayload challenge, reply;
+    std::copy_n(exchanges[1].request.begin() + 3, 22, challenge.begin());
+    std::copy_n(exchanges[1].reply->begin() + 5, 22, reply.begin());
+    EXPECT_EQ(exchanges[1].request[2], 22);
+    EXPECT_TRUE(std::equal(exchanges[1].request.begin() + 25, exchanges[1].request.end(), before.begin() + 25));
+    const BootPayload mask = MakeBootMask(challenge, reply);
+
+    const auto unmasked = [&](std::size_t n) {
+        BootPayload payload;
+        std::copy_n(exchanges[n].request.begin() + 3, 22, payload.begin());
+        ApplyBootMask(payload, mask);
+        return payload;
+    };
+    const BootPayload erase = unmasked(2), write = unmasked(3);
+    EXPECT_EQ(std::vector<std::uint8_t>(erase.begin(), erase.begin() + 3),
+              (std::vector<std::uint8_t>{kBootEraseTag, 0x00, 0x00}));
+    EXPECT_EQ(std::vector<std::uint8_t>(write.begin(), write.begin() + 6),
+              (std::vector<std::uint8_t>{kBootWriteTag, 0x01, 0x00, 0x00, 0x00, 0x41}));
+    for (const BootPayload* p : {&erase, &write})
+        EXPECT_TRUE(std::all_of(p->begin(), p->end(), [](std::uint8_t b) { return b < 255; }));
+
+    const AdapterReport& leave = exchanges[4].request;
+    EXPECT_EQ(std::vector<std::uint8_t>(leave.begin(), leave.begin() + 6),
+              (std::vector<std::uint8_t>{0x04, cmdBootLeave, 22, kBootExitValue[0], kBootExitValue[1],
+                                         kBootExitValue[2]}));
+}
+
+TEST_F(FirmwareUpdateTest, AWriteRefusedAtLine12NamesTheReplyAndTheLine)
+{
+    UpdateRig rig(kKind850);
+    std::string file = "@0850SV850HV\r\n$0000\r\n";
+    for (int k = 0; k < 12; ++k) file += ":0100000041BE\r\n";
+    rig.adapter->bootLoader().answerDataFrame(12, 0x3F);  // the erase, then the 11th record, line 12
+    rig.update(rig.firmwareFile(file));
+
+    const QStringList log = rig.log();
+    ASSERT_GE(log.size(), 3);
+    EXPECT_EQ(log.mid(log.size() - 3),
+              (QStringList{fwmsg::kWriteError, QStringLiteral("-->0x3f at 12 line"), fwmsg::kAborted}));
+}
+
+TEST_F(FirmwareUpdateTest, AnUndeterminedModelIsConfirmedWithTheFilesModelName)
+{
+    UpdateRig rig(kKind850, "Servo Adapter 1.0");
+    undetermined(rig);
+    rig.update(rig.firmwareFile("@0850\r\n$0000\r\n:0100000041BE\r\n"));  // a header of 5 characters
+
+    EXPECT_EQ(rig.form2.asked, QStringList{QString()});
+    EXPECT_EQ(rig.log().last(), fwmsg::kSuccess);
+}
+
+TEST_F(FirmwareUpdateTest, ModelNameMatchesWithoutSpacesAndLetterCase)
+{
+    UpdateRig rig(kKind850);
+    rig.update(rig.firmwareFile("@0850sv 850hv\r\n$0000\r\n"));
+    EXPECT_EQ(rig.log().last(), fwmsg::kSuccess);
+}
+
+TEST_F(FirmwareUpdateTest, AdapterOf12WithNoKindKnownReadsFirstAndSwitchesModeAroundTheUpdate)
+{
+    UpdateRig rig(kKind760);  // unknown to the poll; Read finds it
+    ASSERT_EQ(rig.session.state.ServoKind, kKindNone);
+    rig.update(rig.firmwareFile("@0760\r\n$0000\r\n:0100000041BE\r\n"));
+
+    EXPECT_EQ(rig.log().last(), fwmsg::kSuccess);
+    const auto& exchanges = rig.adapter->exchanges();
+    ASSERT_GE(exchanges.size(), 4u);
+    EXPECT_EQ(exchanges.front().request[1], cmdAdapterWrite);
+    EXPECT_EQ(exchanges.front().request[2], 0x00);
+    EXPECT_EQ(exchanges[1].request[1], cmdVersion);  // the Read command
+    const auto& modeAfter = exchanges[exchanges.size() - 2].request;
+    EXPECT_EQ(modeAfter[1], cmdAdapterWrite);
+    EXPECT_EQ(modeAfter[2], 0x01);
+    EXPECT_EQ(exchanges.back().request[1], cmdBootLeave);
+}
+
+TEST_F(FirmwareUpdateTest, ReadLinesStandBeforeTheBootVersionAndAFailedRunSendsNoSecondModeFrame)
+{
+    UpdateRig rig(kKindNone);
+    rig.update(rig.firmwareFile(kFile850));
+
+    EXPECT_EQ(rig.log(), (QStringList{"Error 02:Please check connect of module!", fwmsg::kBootVersionError}));
+    EXPECT_EQ(rig.commands(), (std::vector<std::uint8_t>{cmdAdapterWrite, cmdVersion, cmdBootEnter, cmdBootLeave}));
+}
+
+TEST_F(FirmwareUpdateTest, AnAdapterWithout12SendsNoModeFrameAndDoesNotRead)
+{
+    UpdateRig rig(kKind760, "Servo Adapter 1.0");
+    rig.update(rig.firmwareFile(kFile850));
+    EXPECT_EQ(rig.commands().front(), cmdBootEnter);
+    EXPECT_FALSE(rig.sent(cmdAdapterWrite) || rig.sent(cmdVersion));
+}
+
+}  // namespace
