@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+
+struct RunOptions {
+    std::optional<std::int32_t> simulateKind;  // none: the real adapter through hidapi
+    bool verbose = false;                      // every log line also to standard error
+    QString screenshotPath;                    // grab the window once a servo is in, then quit
+};
+
+// Reads the program's arguments. --help, --version and bad arguments print their text and end
+// the program, as QCommandLineParser::process does.
+RunOptions parseCommandLine(const QStringList& arguments);

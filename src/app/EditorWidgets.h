@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QRect>
+
+class Caption;
+class CheckBox;
+class ChoiceList;
+class EditorControl;
+class LevelEditor;
+class LevelSpinBox;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QSlider;
+class QWidget;
+class TrackBar;
+
+// Widgets of the parameter editor, each created on its page at its place and bound to its
+// headless model both ways: a change of the model shows in the widget (with the widget's own
+// signals blocked), and user input goes to the model's setters, so the editor's rules run once.
+// The widget's place is the model's top from then on; the model moving moves the widget.
+namespace editorwidgets {
+
+QLabel* caption(Caption& model, const char* name, QWidget* page, const QRect& place);
+QSlider* trackBar(TrackBar& model, const char* name, QWidget* page, const QRect& place);
+QCheckBox* checkBox(CheckBox& model, const char* name, QWidget* page, const QRect& place);
+QComboBox* choiceList(ChoiceList& model, const char* name, QWidget* page, const QRect& place);
+LevelSpinBox* levelEditor(LevelEditor& model, const char* name, QWidget* page, const QRect& place);
+
+// An identity label; its text comes from the servo panel.
+QLabel* identityLabel(const char* name, QWidget* parent, const QRect& place);
+
+}  // namespace editorwidgets

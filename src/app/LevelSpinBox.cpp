@@ -1,0 +1,70 @@
+#include "app/LevelSpinBox.h"
+
+#include "params/editor/EditorControls.h"
+
+#include <QLineEdit>
+#include <QLocale>
+
+namespace {
+
+// The number in the text, with the unit and spaces taken off.
+QString numberPart(QString text, const QString& unit)
+{
+    text = text.trimmed();
+    if (text.endsWith(unit, Qt::CaseInsensitive)) text.chop(unit.size());
+    return text.trimmed();
+}
+
+}  // namespace
+
+LevelSpinBox::LevelSpinBox(LevelEditor& model, QWidget* parent) : QAbstractSpinBox(parent), model_(model)
+{
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setAccelerated(true);
+    setKeyboardTracking(false);
+    showModel();
+    connect(&model_, &LevelEditor::valueChanged, this, &LevelSpinBox::showModel);
+    connect(&model_, &LevelEditor::rangeChanged, this, [this] { update(); });
+    connect(this, &QAbstractSpinBox::editingFinished, this, &LevelSpinBox::commitText);
+}
+
+void LevelSpinBox::stepBy(int steps)
+{
+    commitText();
+    model_.enterValue(model_.value() + steps * model_.step());
+}
+
+QValidator::State LevelSpinBox::validate(QString& input, int&) const
+{
+    const QString number = numberPart(input, model_.unit());
+    if (number.isEmpty()) return QValidator::Intermediate;
+    const QChar point = locale().decimalPoint().front();
+    for (const QChar c : number)
+        if (!c.isDigit() && c != point) return QValidator::Invalid;
+    bool ok = false;
+    locale().toDouble(number, &ok);
+    return ok ? QValidator::Acceptable : QValidator::Intermediate;
+}
+
+QAbstractSpinBox::StepEnabled LevelSpinBox::stepEnabled() const
+{
+    StepEnabled enabled = StepNone;
+    if (model_.value() < model_.max()) enabled |= StepUpEnabled;
+    if (model_.value() > model_.min()) enabled |= StepDownEnabled;
+    return enabled;
+}
+
+void LevelSpinBox::showModel()
+{
+    lineEdit()->setText(model_.displayText());
+    update();
+}
+
+// A text that is no number is put back to the model's value.
+void LevelSpinBox::commitText()
+{
+    bool ok = false;
+    const double typed = locale().toDouble(numberPart(lineEdit()->text(), model_.unit()), &ok);
+    if (ok && lineEdit()->text() != model_.displayText()) model_.enterValue(typed);
+    showModel();
+}

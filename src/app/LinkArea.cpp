@@ -1,0 +1,77 @@
+#include "app/LinkArea.h"
+
+#include "app/Theme.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+LinkArea::LinkArea(QString caption, QRect content, QWidget* parent)
+    : QWidget(parent), caption_(std::move(caption)), content_(content)
+{
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+}
+
+void LinkArea::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor ink = hovered_ ? theme::kAccent : theme::kMuted;
+    const QRectF box = QRectF(content_).adjusted(0.5, 0.5, -0.5, -0.5);
+
+    if (caption_ == QStringLiteral("?")) {
+        const qreal d = std::min(box.width(), box.height());
+        const QRectF ring(box.center().x() - d / 2, box.center().y() - d / 2, d, d);
+        p.setPen(QPen(ink, 1.6));
+        p.setBrush(hovered_ ? QColor(255, 138, 31, 40) : QColor(0, 0, 0, 0));
+        p.drawEllipse(ring.adjusted(1, 1, -1, -1));
+        QFont font = theme::captionFont();
+        font.setPixelSize(int(d * 0.6));
+        p.setFont(font);
+        p.drawText(ring, Qt::AlignCenter, caption_);
+        return;
+    }
+
+    p.setPen(QPen(hovered_ ? theme::kAccent : theme::kCardBorder.lighter(130), 1));
+    p.setBrush(hovered_ ? QColor(255, 138, 31, 30) : QColor(0, 0, 0, 60));
+    p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+
+    QFont font = theme::captionFont();
+    font.setPixelSize(12);
+    p.setFont(font);
+    const QFontMetricsF metrics(font);
+    const qreal arrow = 8, gap = 6;
+    const qreal width = metrics.horizontalAdvance(caption_) + gap + arrow;
+    const qreal x = box.center().x() - width / 2;
+    p.setPen(hovered_ ? theme::kText : theme::kText.darker(115));
+    p.drawText(QRectF(x, box.top(), width, box.height()), Qt::AlignVCenter | Qt::AlignLeft, caption_);
+
+    // An arrow pointing out of the window.
+    const QPointF tip(x + width, box.center().y() - arrow / 2);
+    p.setPen(QPen(ink, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawLine(tip, tip + QPointF(-arrow, arrow));
+    p.drawLine(tip, tip + QPointF(-arrow * 0.6, 0));
+    p.drawLine(tip, tip + QPointF(0, arrow * 0.6));
+}
+
+void LinkArea::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();  // so that the release comes here
+}
+
+void LinkArea::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
+}
+
+void LinkArea::enterEvent(QEnterEvent*)
+{
+    hovered_ = true;
+    update();
+}
+
+void LinkArea::leaveEvent(QEvent*)
+{
+    hovered_ = false;
+    update();
+}

@@ -1,0 +1,112 @@
+#include "app/ParamPage.h"
+
+#include "app/ArtPicture.h"
+#include "app/EditorLayout.h"
+#include "app/EditorWidgets.h"
+#include "app/LinkArea.h"
+#include "app/artwork/Artwork.h"
+#include "params/editor/ParameterEditor.h"
+
+#include <QGroupBox>
+
+using namespace editorwidgets;
+using namespace layout;
+
+namespace {
+
+QRect captionAt(int top) { return {kRowX, top, kCaptionWidth, kRowHeight}; }
+QRect barAt(int top) { return {kBarX, top, kBarWidth, kRowHeight}; }
+QRect optionAt(int column, int row)
+{
+    return {column == 0 ? kRowX : kOptionX2, kOptionTop + row * kOptionPitch, kOptionWidth, 22};
+}
+int levelTop(int level) { return kLevelTop + level * kLevelPitch; }
+QRect levelCaptionAt(int level) { return {kLevelCaptionX, levelTop(level), kLevelCaptionWidth, kLevelHeight}; }
+QRect levelTimeAt(int level) { return {kLevelTimeX, levelTop(level), kLevelTimeWidth, kLevelHeight}; }
+QRect levelPwmAt(int level) { return {kLevelPwmX, levelTop(level), kLevelPwmWidth, kLevelHeight}; }
+
+QGroupBox* groupBox(const char* name, const QString& title, QWidget* page, const QRect& rect)
+{
+    auto* box = new QGroupBox(title, page);
+    box->setObjectName(QLatin1String(name));
+    box->setGeometry(rect);
+    return box;
+}
+
+}  // namespace
+
+ParamPage::ParamPage(ParameterEditor& e, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("cxtbsht1"));
+    img4 = new ArtPicture(artwork::paintEditorPage, this);
+    img4->setObjectName(QStringLiteral("img4"));
+    img4->setGeometry(QRect(QPoint(0, 0), kPageSize));
+
+    int row = kFirstRowTop;
+    lbl2 = caption(e.lbl2, "lbl2", this, captionAt(row));
+    rztrAngle = trackBar(e.rztrAngle, "rztrAngle", this, barAt(row));
+    row += kRowPitch;
+    lbl6 = caption(e.lbl6, "lbl6", this, captionAt(row));
+    rztrNeutral = trackBar(e.rztrNeutral, "rztrNeutral", this, barAt(row));
+    row += kRowPitch;
+    lbl4 = caption(e.lbl4, "lbl4", this, captionAt(row));
+    rztrDamping = trackBar(e.rztrDamping, "rztrDamping", this, barAt(row));
+    row += kRowPitch;
+    lbl3 = caption(e.lbl3, "lbl3", this, captionAt(row));
+    rztrPWM = trackBar(e.rztrPWM, "rztrPWM", this, barAt(row));
+    row += kRowPitch;
+    lbl5 = caption(e.lbl5, "lbl5", this, captionAt(row));
+    rztrSensi = trackBar(e.rztrSensi, "rztrSensi", this, barAt(row));
+    row += kRowPitch;
+    lbl1 = caption(e.lbl1, "lbl1", this, captionAt(row));  // never shown
+    rztrPPM = trackBar(e.rztrPPM, "rztrPPM", this, barAt(row));
+
+    ckSoftStart = checkBox(e.ckSoftStart, "ckSoftStart", this, optionAt(0, 0));
+    ckInv = checkBox(e.ckInv, "ckInv", this, optionAt(1, 0));
+    ckNB = checkBox(e.ckNB, "ckNB", this, optionAt(0, 1));
+    ckSSR = checkBox(e.ckSSR, "ckSSR", this, optionAt(1, 1));
+    lbl7 = caption(e.lbl7, "lbl7", this, {kRowX, kLostCaptionTop, kCaptionWidth, kRowHeight});
+    cbbLostPPM = choiceList(e.cbbLostPPM, "cbbLostPPM", this,
+                            {kRowX, kLostListTop, kParamCard.right() - 12 - kRowX, 28});
+
+    ckOLpro = checkBox(e.ckOLpro, "ckOLpro", this,
+                       {kLevelCaptionX, kOverloadSwitchTop, kOverloadCard.width() - 24, 24});
+    lbl8 = caption(e.lbl8, "lbl8", this, levelCaptionAt(0));
+    edtL1Time = levelEditor(e.edtL1Time, "edtL1Time", this, levelTimeAt(0));
+    edtL1PWM = levelEditor(e.edtL1PWM, "edtL1PWM", this, levelPwmAt(0));
+    lbl9 = caption(e.lbl9, "lbl9", this, levelCaptionAt(1));
+    edtL2Time = levelEditor(e.edtL2Time, "edtL2Time", this, levelTimeAt(1));
+    edtL2PWM = levelEditor(e.edtL2PWM, "edtL2PWM", this, levelPwmAt(1));
+    lbl10 = caption(e.lbl10, "lbl10", this, levelCaptionAt(2));
+    edtL3Time = levelEditor(e.edtL3Time, "edtL3Time", this, levelTimeAt(2));
+    edtL3PWM = levelEditor(e.edtL3PWM, "edtL3PWM", this, levelPwmAt(2));
+
+    cxgrpbx2 = groupBox("cxgrpbx2", QStringLiteral("  Servo Information  "), this, kIdentityBox);
+    cxlblServoName = identityLabel("cxlblServoName", cxgrpbx2, {12, 22, kIdentityBox.width() - 24, 22});
+    cxlblManuf = identityLabel("cxlblManuf", cxgrpbx2, {12, 46, kIdentityBox.width() - 24, 22});
+    cxlblFirm = identityLabel("cxlblFirm", cxgrpbx2, {12, 70, kIdentityBox.width() - 24, 22});
+
+    img8 = new LinkArea(QStringLiteral("Parameter guide"), QRect(10, 10, 141, 24), this);
+    img8->setObjectName(QStringLiteral("img8"));
+    img8->setGeometry(kGuideLink);
+}
+
+ParamPage855::ParamPage855(ParameterEditor& e, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("cxtbsht4"));
+    img9 = new ArtPicture(artwork::paintEditorPage855, this);
+    img9->setObjectName(QStringLiteral("img9"));
+    img9->setGeometry(QRect(QPoint(0, 0), kPageSize));
+
+    lbl13 = caption(e.lbl13, "lbl13", this, captionAt(kFirstRowTop));
+    rztr3 = trackBar(e.rztr3, "rztr3", this, barAt(kFirstRowTop));
+    lbl12 = caption(e.lbl12, "lbl12", this, captionAt(kFirstRowTop + kRowPitch));
+    rztr2 = trackBar(e.rztr2, "rztr2", this, barAt(kFirstRowTop + kRowPitch));
+    ck1 = checkBox(e.ck1, "ck1", this, {kRowX, kFirstRowTop + 2 * kRowPitch + 12, kOptionWidth, 22});
+
+    const int x = kIdentityCard855.left() + 12, width = kIdentityCard855.width() - 24;
+    cxlbl5 = identityLabel("cxlbl5", this, {x, kIdentityCard855.top() + 28, width, 20});
+    cxlbl6 = identityLabel("cxlbl6", this, {x, kIdentityCard855.top() + 50, width, 20});
+    cxgrpbx4 = groupBox("cxgrpbx4", QStringLiteral("  Firmware  "), this, kFirmwareBox855);
+    cxlbl7 = identityLabel("cxlbl7", cxgrpbx4, {12, 20, width, 22});
+}

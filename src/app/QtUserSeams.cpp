@@ -1,0 +1,44 @@
+#include "app/QtUserSeams.h"
+
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+
+namespace {
+
+// The filter at 1-based `index` of a Qt filter list; the first one when out of range.
+QString filterAt(const QString& filters, int index)
+{
+    const QStringList list = filters.split(QStringLiteral(";;"));
+    return list.value(index - 1, list.value(0));
+}
+
+std::optional<QString> answer(const QString& path)
+{
+    if (path.isEmpty()) return std::nullopt;
+    return path;
+}
+
+}  // namespace
+
+std::optional<QString> QtFileDialogs::getOpenFileName(const QString& filters, int filterIndex)
+{
+    QString selected = filterAt(filters, filterIndex);
+    return answer(QFileDialog::getOpenFileName(owner_, QString(), QString(), filters, &selected));
+}
+
+std::optional<QString> QtFileDialogs::getSaveFileName(const QString& filters, int filterIndex)
+{
+    QString selected = filterAt(filters, filterIndex);
+    return answer(QFileDialog::getSaveFileName(owner_, QString(), QString(), filters, &selected));
+}
+
+bool QtKeyboardState::shiftHeld() const
+{
+    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+}
+
+void QtErrorBox::showError(const QString& text)
+{
+    QMessageBox::critical(owner_, QGuiApplication::applicationDisplayName(), text);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/UserSeams.h"
+
+class QWidget;
+
+// The real dialogs, keyboard and error box behind the commands' seams.
+class QtFileDialogs final : public FileDialogs {
+public:
+    explicit QtFileDialogs(QWidget* owner) : owner_(owner) {}
+    std::optional<QString> getOpenFileName(const QString& filters, int filterIndex) override;
+    std::optional<QString> getSaveFileName(const QString& filters, int filterIndex) override;
+
+private:
+    QWidget* owner_;
+};
+
+class QtKeyboardState final : public KeyboardState {
+public:
+    bool shiftHeld() const override;
+};
+
+class QtErrorBox final : public ErrorBox {
+public:
+    explicit QtErrorBox(QWidget* owner) : owner_(owner) {}
+    void showError(const QString& text) override;
+
+private:
+    QWidget* owner_;
+};

@@ -1,0 +1,249 @@
+#include "app/TForm1.h"
+
+#include "app/ArtPicture.h"
+#include "app/LevelSpinBox.h"
+#include "app/LinkArea.h"
+#include "app/Links.h"
+#include "app/LogView.h"
+#include "app/ParamPage.h"
+#include "app/SideBar.h"
+#include "app/Theme.h"
+#include "app/WindowMover.h"
+#include "app/artwork/Artwork.h"
+#include "link/AdapterPresence.h"
+#include "link/Session.h"
+#include "params/editor/BlockEditor.h"
+#include "params/editor/EditorRules.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QTabBar>
+#include <QTabWidget>
+
+namespace {
+
+constexpr QSize kDesignClientSize{748, 696};
+constexpr QPoint kStartPosition{200, 200};
+constexpr int kStartHeight = 637;
+constexpr int kIndicatorTop = 610;
+constexpr int kIndicatorLeft = 16;
+
+QLabel* picture(const char* name, const QPixmap& pixmap, QWidget* parent, const QPoint& at)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setPixmap(pixmap);
+    label->setGeometry(QRect(at, pixmap.size()));
+    return label;
+}
+
+}  // namespace
+
+TForm1::TForm1(Session& session, ParameterEditor& editor, EditorRules& rules, BlockEditor& blockEditor,
+               AdapterPresence& presence, Commands commands, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
+      s_(session),
+      editor_(editor),
+      rules_(rules),
+      blockEditor_(blockEditor),
+      presence_(presence),
+      commands_(std::move(commands)),
+      mover_(new WindowMover(*this))
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(kApplicationTitle);
+    setWindowIcon(artwork::applicationIcon());
+    setStyleSheet(theme::windowStyleSheet());
+    resize(kDesignClientSize);
+
+    buildFrame();
+    buildWorkingArea();
+    buildFooter();
+    connectControls();
+    FormCreate();
+    setFixedSize(size());  // a borderless window of fixed size
+}
+
+void TForm1::buildFrame()
+{
+    cxpgcntrl2 = new QTabWidget(this);
+    cxpgcntrl2->setObjectName(QStringLiteral("cxpgcntrl2"));
+    cxpgcntrl2->setDocumentMode(true);
+    cxpgcntrl2->setGeometry(0, 0, 760, 637);
+    cxtbsht5 = new QWidget;
+    cxtbsht5->setObjectName(QStringLiteral("cxtbsht5"));
+    cxpgcntrl2->addTab(cxtbsht5, QString());
+
+    img1 = new ArtPicture(artwork::paintHeader, cxtbsht5);
+    img1->setObjectName(QStringLiteral("img1"));
+    img1->setGeometry(0, 0, 748, 251);
+    img2 = new ArtPicture(artwork::paintFooter, cxtbsht5);
+    img2->setObjectName(QStringLiteral("img2"));
+    img2->setGeometry(0, 637 - 40, 760, 40);
+
+    cxm1 = new LogView(s_.cxm1, cxtbsht5);
+    cxm1->setObjectName(QStringLiteral("cxm1"));
+    cxm1->setGeometry(20, 88, 697, 129);
+}
+
+void TForm1::buildWorkingArea()
+{
+    rzpnl1 = new QWidget(cxtbsht5);
+    rzpnl1->setObjectName(QStringLiteral("rzpnl1"));
+    rzpnl1->setGeometry(0, 249, 753, 352);
+
+    cxpgcntrl1 = new QTabWidget(rzpnl1);
+    cxpgcntrl1->setObjectName(QStringLiteral("cxpgcntrl1"));
+    cxpgcntrl1->setDocumentMode(true);
+    cxpgcntrl1->setGeometry(-8, 0, 761, 353);
+    cxtbsht1 = new ParamPage(editor_, nullptr);
+    cxtbsht4 = new ParamPage855(editor_, nullptr);
+    cxpgcntrl1->addTab(cxtbsht1, QString());
+    cxpgcntrl1->addTab(cxtbsht4, QString());
+
+    vgscn1 = new SideBar(rzpnl1);
+    vgscn1->setGeometry(620, 24, 105, 313);
+}
+
+void TForm1::buildFooter()
+{
+    Image1 = new LinkArea(QStringLiteral("?"), QRect(16, 27, 22, 22), cxtbsht5);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(544, 584, 57, 49);
+    Image1->setToolTip(QStringLiteral("How to use the tool"));
+    img7 = new LinkArea(QStringLiteral("Project page"), QRect(10, 27, 136, 22), cxtbsht5);
+    img7->setObjectName(QStringLiteral("img7"));
+    img7->setGeometry(592, 584, 169, 49);
+
+    imgConn = picture("imgConn", artwork::connectedPicture(), cxtbsht5, {kIndicatorLeft, kIndicatorTop});
+    imgNoConn = picture("imgNoConn", artwork::notConnectedPicture(), cxtbsht5, {40, kIndicatorTop});
+    lblConnState = new QLabel(cxtbsht5);
+    lblConnState->setObjectName(QStringLiteral("lblConnState"));
+    lblConnState->setGeometry(kIndicatorLeft + 32, kIndicatorTop + 2, 400, 21);
+    lblConnState->setFont(theme::textFont());
+    // The footer under them stays a drag handle.
+    for (QWidget* overlay : std::initializer_list<QWidget*>{imgConn, imgNoConn, lblConnState})
+        overlay->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void TForm1::connectControls()
+{
+    mover_->addHandle(img1);
+    mover_->addHandle(img2);
+
+    connect(vgscn1->vgcrnrbtnCornerButton1, &QPushButton::clicked, this, &TForm1::imgReadClick);
+    connect(vgscn1->vgcrnrbtnCornerButton2, &QPushButton::clicked, this, &TForm1::img5Click);
+    connect(vgscn1->vgcrnrbtnCornerButton3, &QPushButton::clicked, this, &TForm1::imgOpenClick);
+    connect(vgscn1->vgcrnrbtnCornerButton4, &QPushButton::clicked, this, &TForm1::imgSaveClick);
+    connect(vgscn1->vgcrnrbtnCornerButton5, &QPushButton::clicked, this, &TForm1::imgUPFClick);
+    connect(vgscn1->vgcrnrbtnCornerButton9, &QPushButton::clicked, this, &TForm1::vgcrnrbtnCornerButton9Click);
+    connect(vgscn1->vgcrnrbtnCornerButton6, &QPushButton::clicked, this, &TForm1::imgExitClick);
+    connect(img7, &LinkArea::clicked, this, &TForm1::img7Click);
+    connect(Image1, &LinkArea::clicked, this, &TForm1::Image1Click);
+    connect(cxtbsht1->img8, &LinkArea::clicked, this, &TForm1::img8Click);
+
+    connect(&s_.panel, &ServoPanel::changed, this, &TForm1::showPanel);
+    showPanel();
+}
+
+void TForm1::FormCreate()
+{
+    QPalette panel = rzpnl1->palette();
+    panel.setColor(QPalette::Window, theme::kPanel);
+    rzpnl1->setPalette(panel);
+    rzpnl1->setAutoFillBackground(true);
+    QPalette log = cxm1->palette();
+    log.setColor(QPalette::Base, theme::kLogBackground);
+    log.setColor(QPalette::Text, theme::kText);
+    cxm1->setPalette(log);
+
+    cxpgcntrl1->tabBar()->hide();
+    cxpgcntrl2->tabBar()->hide();
+
+    rules_.rztrPPMChange();
+    rules_.rztrAngleChange();
+    rules_.rztrPWMChange();
+    rules_.rztrDampingChange();
+    rules_.rztrSensiChange();
+    rules_.rztrNeutralChange();
+
+    ParamPage& page = *cxtbsht1;
+    const QFont caption = theme::captionFont();
+    for (QLabel* label : {page.lbl2, page.lbl6, page.lbl3, page.lbl4, page.lbl5, page.lbl8, page.lbl9, page.lbl10,
+                          page.lbl7}) {
+        label->setFont(caption);
+        label->setStyleSheet(theme::captionStyleSheet());
+    }
+    for (QCheckBox* box : {page.ckOLpro, page.ckSoftStart, page.ckInv, page.ckNB, page.ckSSR}) box->setFont(caption);
+    for (LevelSpinBox* spin : {page.edtL2Time, page.edtL3Time, page.edtL1PWM, page.edtL2PWM, page.edtL3PWM}) {
+        spin->setFont(page.edtL1Time->font());
+        spin->setStyleSheet(page.edtL1Time->styleSheet());
+    }
+    page.cxlblManuf->setFont(page.cxlblServoName->font());
+    page.cxlblFirm->setFont(page.cxlblServoName->font());
+
+    move(kStartPosition);
+    resize(width(), kStartHeight);
+
+    s_.panel.ShowConnection(false);
+    s_.cxm1.clear();
+    s_.panel.resetIdentityLabels();
+    s_.cxm1.append(kFirstLogLine);
+
+    s_.state.PollPhase = 0;
+    blockEditor_.setParamRowTop(static_cast<std::uint16_t>(page.lbl2->y()));
+}
+
+void TForm1::showPanel()
+{
+    const ServoPanel& p = s_.panel;
+    cxtbsht1->cxlblServoName->setText(p.cxlblServoName);
+    cxtbsht1->cxlblManuf->setText(p.cxlblManuf);
+    cxtbsht1->cxlblFirm->setText(p.cxlblFirm);
+    cxtbsht4->cxlbl5->setText(p.cxlbl5);
+    cxtbsht4->cxlbl6->setText(p.cxlbl6);
+    cxtbsht4->cxlbl7->setText(p.cxlbl7);
+
+    imgConn->setVisible(p.connected);
+    imgNoConn->setVisible(!p.connected);
+    (p.connected ? imgConn : imgNoConn)->move(kIndicatorLeft, kIndicatorTop);
+    lblConnState->setText(p.connected ? QStringLiteral("Adapter connected")
+                                      : QStringLiteral("No adapter: plug in the USB programming adapter"));
+
+    cxpgcntrl1->setCurrentWidget(p.activePage == EditorPage::cxtbsht4 ? static_cast<QWidget*>(cxtbsht4)
+                                                                      : static_cast<QWidget*>(cxtbsht1));
+    vgscn1->vgcrnrbtnCornerButton9->setEnabled(p.defaultEnabled);
+    vgscn1->vgcrnrbtnCornerButton5->setEnabled(p.upfEnabled);
+}
+
+namespace {
+
+void run(const std::function<void()>& command)
+{
+    if (command) command();
+}
+
+}  // namespace
+
+void TForm1::imgReadClick() { run(commands_.imgReadClick); }
+void TForm1::img5Click() { run(commands_.img5Click); }
+void TForm1::imgOpenClick() { run(commands_.imgOpenClick); }
+void TForm1::imgSaveClick() { run(commands_.imgSaveClick); }
+void TForm1::imgUPFClick() { run(commands_.imgUPFClick); }
+void TForm1::vgcrnrbtnCornerButton9Click() { run(commands_.vgcrnrbtnCornerButton9Click); }
+
+void TForm1::imgExitClick() { close(); }
+
+void TForm1::img7Click() { QDesktopServices::openUrl(projectLinks().img7); }
+void TForm1::Image1Click() { QDesktopServices::openUrl(projectLinks().Image1); }
+void TForm1::img8Click() { QDesktopServices::openUrl(projectLinks().img8); }
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    FormDestroy();
+    event->accept();
+}
+
+void TForm1::FormDestroy() { presence_.FormDestroy(); }

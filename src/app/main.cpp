@@ -1,0 +1,42 @@
+#include "app/AppContext.h"
+#include "app/CommandLine.h"
+#include "app/RunHooks.h"
+#include "app/ServoApplication.h"
+#include "app/TForm1.h"
+#include "link/hidapi/HidapiController.h"
+#include "sim/SimulatedController.h"
+
+#include <exception>
+
+namespace {
+
+std::unique_ptr<HidController> makeController(const RunOptions& options)
+{
+    if (!options.simulateKind) return std::make_unique<HidapiController>();
+    SimulatedAdapter::Config config;
+    config.servoKind = *options.simulateKind;
+    return std::make_unique<SimulatedController>(std::make_shared<SimulatedAdapter>(config));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    ServoApplication app(argc, argv);
+    try {
+        const RunOptions options = parseCommandLine(app.arguments());
+        ThreadSleeper sleeper;
+        AppContext context(makeController(options), sleeper);
+        TForm1 Form1(context.session, context.editor, context.rules, context.blockEditor, context.presence,
+                     Commands{});
+        RunHooks hooks(context.session.cxm1, Form1, options);
+        Form1.show();
+        context.start();
+        return app.exec();
+    } catch (const std::exception& error) {
+        ServoApplication::showException(QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        ServoApplication::showException(QString());
+    }
+    return 0;
+}

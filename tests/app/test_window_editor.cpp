@@ -1,0 +1,122 @@
+#include "WindowHarness.h"
+
+#include "app/LevelSpinBox.h"
+#include "app/ParamPage.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSlider>
+#include <QtTest>
+#include <array>
+
+// The editor's widgets against their models: what the user does reaches the model (and so the
+// editor's rules), and what the model does shows in the widgets.
+class TestWindowEditor : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+
+    void controlsMirrorTheirModelsBothWays()
+    {
+        WindowHarness h;
+        ParameterEditor& e = h.context->editor;
+        const ParamPage& p = *h.form->cxtbsht1;
+
+        QTest::keyClick(p.rztrPWM, Qt::Key_End);
+        QCOMPARE(e.rztrPWM.position(), 255);
+        QCOMPARE(p.lbl3->text(), QStringLiteral("PWM Power: 100.0 %"));
+
+        e.rztrAngle.setPosition(100);
+        QCOMPARE(p.rztrAngle->value(), 100);
+        QCOMPARE(p.lbl2->text(), QStringLiteral("Travel Range: 100"));
+        e.rztrDamping.setMax(80);  // a range change that moves no position
+        QCOMPARE(p.rztrDamping->maximum(), 80);
+
+        // SANWA SSR by the user: its rule disables Narrow Band and scales the travel range down.
+        QTest::mouseClick(p.ckSSR, Qt::LeftButton, {}, QPoint(8, p.ckSSR->height() / 2));
+        QVERIFY(e.ckSSR.checked());
+        QVERIFY(!p.ckNB->isEnabled());
+        QCOMPARE(p.rztrAngle->value(), 40);
+        QCOMPARE(p.lbl2->text(), QStringLiteral("Travel Range: 40"));
+        // Narrow Band switched on by a display while SSR is on: the rule switches it off again
+        // while the first change is still being delivered; the widget ends as the model does.
+        e.ckNB.setChecked(true);
+        QVERIFY(!e.ckNB.checked());
+        QVERIFY(!p.ckNB->isChecked());
+
+        QTest::keyClick(p.cbbLostPPM, Qt::Key_Down);
+        QCOMPARE(e.cbbLostPPM.currentIndex(), 1);
+        e.cbbLostPPM.deleteItem(2);
+        QCOMPARE(p.cbbLostPPM->count(), 2);
+        e.cbbLostPPM.setCurrentIndex(0);
+        QCOMPARE(p.cbbLostPPM->currentText(), QStringLiteral("Release"));
+
+        QVERIFY(!p.edtL1PWM->isEnabled());
+        QTest::mouseClick(p.ckOLpro, Qt::LeftButton, {}, QPoint(8, p.ckOLpro->height() / 2));
+        QVERIFY(p.edtL1PWM->isEnabled());
+        QVERIFY(p.edtL3Time->isEnabled());
+    }
+
+    void levelEditorTakesTypedAndSteppedInput()
+    {
+        WindowHarness h;
+        LevelEditor& model = h.context->editor.edtL1PWM;
+        LevelSpinBox* spin = h.form->cxtbsht1->edtL1PWM;
+        model.setEnabled(true);
+        QCOMPARE(spin->text(), QStringLiteral("60.0 %"));
+
+        auto type = [spin](const QString& text) {
+            spin->findChild<QLineEdit*>()->setText(text);
+            QTest::keyClick(spin, Qt::Key_Return);
+        };
+        type(QStringLiteral("55.5"));
+        QCOMPARE(model.value(), 55.5);
+        QCOMPARE(spin->text(), QStringLiteral("55.5 %"));
+        type(QStringLiteral("150 %"));  // limited to the range
+        QCOMPARE(model.value(), 100.0);
+        type(QStringLiteral("1..2"));   // no number: the value stays
+        QCOMPARE(model.value(), 100.0);
+        QCOMPARE(spin->text(), QStringLiteral("100.0 %"));
+
+        QTest::keyClick(spin, Qt::Key_Down);
+        QCOMPARE(model.value(), 99.9);
+
+        // A value from a display keeps all its digits, also when the user only passes through.
+        model.setValue(100 * 100 / 255.0);
+        QCOMPARE(spin->text(), QStringLiteral("39.2 %"));
+        QTest::keyClick(spin, Qt::Key_Return);
+        QCOMPARE(model.value(), 100 * 100 / 255.0);
+
+        QString typing = QStringLiteral("4x");
+        int cursor = 2;
+        QCOMPARE(spin->validate(typing, cursor), QValidator::Invalid);
+    }
+
+    void rowsFollowTheDisplayedKind()
+    {
+        WindowHarness h;
+        const ParamPage& p = *h.form->cxtbsht1;
+        const int base = p.lbl2->y();
+        const std::array<std::uint8_t, 22> record438{};
+        const std::array<std::uint8_t, 95> block850{};
+
+        h.context->blockEditor.ShowParameters438(record438.data());
+        QVERIFY(p.lbl6->isHidden() && p.rztrNeutral->isHidden());
+        QCOMPARE(p.lbl4->y(), base + 29);
+        QCOMPARE(p.rztrSensi->y(), base + 87);
+        QCOMPARE(p.cbbLostPPM->count(), 2);
+
+        h.context->blockEditor.ShowParameters850(block850.data());
+        QVERIFY(!p.lbl6->isHidden());
+        QCOMPARE(p.lbl6->y(), base + 29);  // its design place
+        QCOMPARE(p.lbl4->y(), base + 58);
+        QCOMPARE(p.rztrDamping->y(), base + 58);
+        QCOMPARE(p.lbl5->y(), base + 116);
+    }
+};
+
+QTEST_MAIN(TestWindowEditor)
+#include "test_window_editor.moc"
