@@ -38,8 +38,8 @@ struct RecordedExchange {
 // The USB programming adapter with a servo behind it, as a plain device model: it takes one
 // 64-byte request and answers exactly one 64-byte reply. It knows the adapter's state block and
 // handshake, the version query in both variants, servo memory reads and writes at each kind's
-// addresses, the kind-438 write image, restore defaults and the adapter mode frame; further
-// commands (the boot loader) are added with setHandler(). Without a servo the version query gets
+// addresses, the kind-438 write image, restore defaults, the adapter mode frame and the servo's
+// boot loader (bootLoader()); further commands are added with setHandler(). Without a servo the version query gets
 // an accepted answer of type 0 and memory requests are refused. Requests are answered whatever
 // the state byte says: keeping to the handshake is the tool's business.
 class SimulatedAdapter {

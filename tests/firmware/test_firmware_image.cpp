@@ -1,0 +1,87 @@
+// A real image end to end: an Intel HEX file made by objcopy from a binary, packed by
+// servo-fwpack and flashed into the simulated servo through the UPF command.
+
+#include "UpdateRig.h"
+
+#include "firmware/FirmwareKeySetting.h"
+#include "firmware/FirmwareLoader.h"
+#include "firmware/FirmwareMessages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString fixture(const char* name)
+{
+    return QString::fromLocal8Bit(qgetenv("SERVO_TEST_DATA")) + QStringLiteral("/firmware/") + QLatin1String(name);
+}
+
+// Runs servo-fwpack with a settings folder of its own; returns its exit code.
+int fwpack(const QStringList& arguments, const QString& configHome)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(SERVO_FWPACK), arguments);
+    if (!process.waitForFinished(30000)) return -1;
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+void setKeyByte(const QString& configHome, std::uint8_t keyByte)
+{
+    QSettings settings(configHome + QStringLiteral("/servo-programmer/servo-programmer.ini"), QSettings::IniFormat);
+    settings.setValue(kFirmwareKeySetting, QString::number(keyByte));
+}
+
+TEST(FirmwareImage, PackedByTheToolAndFlashedThroughUpfMatchesTheBinary)
+{
+    UpdateRig rig(kKind850);
+    const QString configHome = rig.files.filePath(QStringLiteral("config"));
+    setKeyByte(configHome, kTestKeyByte);
+    const QString packed = rig.files.filePath(QStringLiteral("image.sfw"));
+    ASSERT_EQ(fwpack({"--code", "0850", "--name", "SV 850HV", fixture("servo_image.hex"), packed}, configHome), 0);
+
+    rig.update(packed);
+    ASSERT_EQ(rig.log().last(), fwmsg::kSuccess);
+
+    QFile binaryFile(fixture("servo_image.bin"));
+    ASSERT_TRUE(binaryFile.open(QIODevice::ReadOnly));
+    const QByteArray binary = binaryFile.readAll();
+    SimulatedBootLoader::FlashImage expected;
+    for (qsizetype i = 0; i < binary.size(); ++i)
+        expected[0x0800 + static_cast<std::uint32_t>(i)] = static_cast<std::uint8_t>(binary[i]);
+    EXPECT_EQ(rig.adapter->bootLoader().image(), expected);
+}
+
+TEST(FirmwareImage, ToolUsesTheDefaultKeyWithoutASetting)
+{
+    QTemporaryDir dir;
+    const QString packed = dir.filePath(QStringLiteral("image.sfw"));
+    ASSERT_EQ(fwpack({"--code", "0850", "--name", "SV850", fixture("servo_image.hex"), packed}, dir.filePath("none")),
+              0);
+    TXAes xs1;
+    EXPECT_EQ(DecryptAndLoad(xs1, packed, kFirmwareKeyByteDefault).fault, FirmwareFault::None);
+    EXPECT_EQ(DecryptAndLoad(xs1, packed, kTestKeyByte).fault, FirmwareFault::NoLine);
+}
+
+TEST(FirmwareImage, ToolRefusesBadInputWithoutWritingAFile)
+{
+    QTemporaryDir dir;
+    QFile bad(dir.filePath(QStringLiteral("bad.hex")));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write(":0100000041BF\r\n:00000001FF\r\n");  // wrong checksum
+    bad.close();
+    const QString out = dir.filePath(QStringLiteral("out.sfw"));
+    const QString none = dir.filePath(QStringLiteral("none"));
+    EXPECT_EQ(fwpack({"--code", "0850", "--name", "SV850", bad.fileName(), out}, none), 1);
+    EXPECT_EQ(fwpack({"--code", "085", "--name", "SV850", fixture("servo_image.hex"), out}, none), 2);
+    EXPECT_EQ(fwpack({"--name", "SV850", fixture("servo_image.hex"), out}, none), 2);
+    EXPECT_FALSE(QFile::exists(out));
+}
+
+}  // namespace
