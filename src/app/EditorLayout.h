@@ -12,8 +12,8 @@ constexpr QSize kPageSize{761, 353};
 constexpr QRect kParamCard{16, 10, 334, 330};
 constexpr QRect kParamCard855{16, 10, 334, 136};
 constexpr QRect kIdentityBox{360, 44, 252, 100};
-constexpr QRect kIdentityCard855{360, 44, 252, 74};
-constexpr QRect kFirmwareBox855{360, 126, 252, 52};
+constexpr QRect kIdentityCard855{360, 10, 252, 76};
+constexpr QRect kFirmwareBox855{360, 94, 252, 52};
 constexpr QRect kOverloadCard{360, 152, 252, 188};
 
 // Parameter rows: a caption chip and its track bar share a top.

@@ -4,10 +4,13 @@
 #include "app/EditorLayout.h"
 #include "app/EditorWidgets.h"
 #include "app/LinkArea.h"
+#include "app/Theme.h"
 #include "app/artwork/Artwork.h"
 #include "params/editor/ParameterEditor.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 
 using namespace editorwidgets;
 using namespace layout;
@@ -29,6 +32,7 @@ QGroupBox* groupBox(const char* name, const QString& title, QWidget* page, const
 {
     auto* box = new QGroupBox(title, page);
     box->setObjectName(QLatin1String(name));
+    box->setFont(theme::cardTitleFont());
     box->setGeometry(rect);
     return box;
 }
@@ -82,9 +86,9 @@ ParamPage::ParamPage(ParameterEditor& e, QWidget* parent) : QWidget(parent)
     edtL3PWM = levelEditor(e.edtL3PWM, "edtL3PWM", this, levelPwmAt(2));
 
     cxgrpbx2 = groupBox("cxgrpbx2", QStringLiteral("  Servo Information  "), this, kIdentityBox);
-    cxlblServoName = identityLabel("cxlblServoName", cxgrpbx2, {12, 22, kIdentityBox.width() - 24, 22});
-    cxlblManuf = identityLabel("cxlblManuf", cxgrpbx2, {12, 46, kIdentityBox.width() - 24, 22});
-    cxlblFirm = identityLabel("cxlblFirm", cxgrpbx2, {12, 70, kIdentityBox.width() - 24, 22});
+    cxlblServoName = identityLabel("cxlblServoName", cxgrpbx2, {12, 28, kIdentityBox.width() - 24, 20});
+    cxlblManuf = identityLabel("cxlblManuf", cxgrpbx2, {12, 50, kIdentityBox.width() - 24, 20});
+    cxlblFirm = identityLabel("cxlblFirm", cxgrpbx2, {12, 72, kIdentityBox.width() - 24, 20});
 
     img8 = new LinkArea(QStringLiteral("Parameter guide"), QRect(10, 10, 141, 24), this);
     img8->setObjectName(QStringLiteral("img8"));
@@ -103,10 +107,15 @@ ParamPage855::ParamPage855(ParameterEditor& e, QWidget* parent) : QWidget(parent
     lbl12 = caption(e.lbl12, "lbl12", this, captionAt(kFirstRowTop + kRowPitch));
     rztr2 = trackBar(e.rztr2, "rztr2", this, barAt(kFirstRowTop + kRowPitch));
     ck1 = checkBox(e.ck1, "ck1", this, {kRowX, kFirstRowTop + 2 * kRowPitch + 12, kOptionWidth, 22});
+    for (QLabel* label : {lbl13, lbl12}) {
+        label->setFont(theme::captionFont());
+        label->setStyleSheet(theme::captionStyleSheet());
+    }
+    ck1->setFont(theme::captionFont());
 
     const int x = kIdentityCard855.left() + 12, width = kIdentityCard855.width() - 24;
     cxlbl5 = identityLabel("cxlbl5", this, {x, kIdentityCard855.top() + 28, width, 20});
     cxlbl6 = identityLabel("cxlbl6", this, {x, kIdentityCard855.top() + 50, width, 20});
     cxgrpbx4 = groupBox("cxgrpbx4", QStringLiteral("  Firmware  "), this, kFirmwareBox855);
-    cxlbl7 = identityLabel("cxlbl7", cxgrpbx4, {12, 20, width, 22});
+    cxlbl7 = identityLabel("cxlbl7", cxgrpbx4, {12, 24, width, 20});
 }

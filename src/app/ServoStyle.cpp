@@ -18,7 +18,7 @@ void drawCheckIndicator(const QStyleOption& option, QPainter& p)
 
     p.setRenderHint(QPainter::Antialiasing);
     QColor fill = on ? theme::kAccent : theme::kDeep;
-    QColor border = on ? theme::kAccent : (hover ? theme::kAccent : theme::kCardBorder.lighter(140));
+    QColor border = on ? theme::kAccent : (hover ? theme::kAccent : theme::kCardBorder.lighter(175));
     if (!enabled) {
         fill = on ? theme::kMuted.darker(160) : theme::kCard.darker(115);
         border = theme::kCardBorder;

@@ -10,6 +10,9 @@ QFont arial(int pixels, bool bold)
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixels);
     font.setBold(bold);
+    // Set explicitly, so that a widget inside a card title's font does not inherit its capitals.
+    font.setCapitalization(QFont::MixedCase);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
     return font;
 }
 
@@ -23,6 +26,14 @@ QString rgb(const QColor& c)
 QFont captionFont() { return arial(13, true); }
 QFont buttonFont() { return arial(14, true); }
 QFont textFont() { return arial(13, false); }
+
+QFont cardTitleFont()
+{
+    QFont font = arial(10, true);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 1.6);
+    font.setCapitalization(QFont::AllUppercase);
+    return font;
+}
 
 QString captionStyleSheet()
 {
@@ -76,10 +87,9 @@ QComboBox QAbstractItemView {
 QAbstractSpinBox::up-button, QAbstractSpinBox::down-button { width: 16px; }
 
 QGroupBox {
-  color: %2; background: %8; border: 1px solid %3; border-radius: 8px; margin-top: 9px;
-  font-weight: bold;
+  color: %2; background: %8; border: 1px solid %3; border-radius: 8px; margin-top: 0;
 }
-QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 10px; padding: 0 2px; }
+QGroupBox::title { subcontrol-origin: padding; subcontrol-position: top left; left: 3px; top: 8px; }
 
 QLabel { color: white; }
 QToolTip { color: white; background: %4; border: 1px solid %2; }

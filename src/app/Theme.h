@@ -29,6 +29,9 @@ QFont buttonFont();
 // Arial, 13 pixels: the message log and the identity labels.
 QFont textFont();
 
+// The titles of the editor's cards and group boxes: small letter-spaced capitals.
+QFont cardTitleFont();
+
 // Style sheet of the main window and everything in it.
 QString windowStyleSheet();
 // Style of a caption chip: white text on the caption colour.

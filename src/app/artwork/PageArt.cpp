@@ -28,10 +28,7 @@ void paintCard(QPainter& p, const QRect& card, const QString& title)
     p.drawRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
     if (title.isEmpty()) return;
 
-    QFont font = theme::captionFont();
-    font.setPixelSize(10);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 1.6);
-    p.setFont(font);
+    p.setFont(theme::cardTitleFont());
     p.setPen(theme::kAccent);
     p.drawText(QPointF(card.left() + 12, card.top() + 20), title);
 }
@@ -58,7 +55,7 @@ void paintEditorPage(QPainter& p, const QSize& size)
 {
     using namespace layout;
     paintGround(p, size);
-    paintCard(p, kParamCard, QStringLiteral("SERVO PARAMETERS"));
+    paintCard(p, kParamCard, QStringLiteral("Servo Parameters"));
     paintDivider(p, kParamCard.left() + 12, kParamCard.right() - 12, kOptionTop - 10);
     paintDivider(p, kParamCard.left() + 12, kParamCard.right() - 12, kLostCaptionTop - 8);
     paintCard(p, kOverloadCard, {});
@@ -70,8 +67,8 @@ void paintEditorPage855(QPainter& p, const QSize& size)
 {
     using namespace layout;
     paintGround(p, size);
-    paintCard(p, kParamCard855, QStringLiteral("SERVO PARAMETERS"));
-    paintCard(p, kIdentityCard855, QStringLiteral("SERVO INFORMATION"));
+    paintCard(p, kParamCard855, QStringLiteral("Servo Parameters"));
+    paintCard(p, kIdentityCard855, QStringLiteral("Servo Information"));
 }
 
 }  // namespace artwork
