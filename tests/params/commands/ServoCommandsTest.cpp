@@ -66,6 +66,11 @@ Arrange both(Arrange a, Arrange b)
 {
     return [=](CommandRig& r) { a(r), b(r); };
 }
+// Only Read recognises kind 760.
+Arrange readFirst = [](CommandRig& r) {
+    r.commands.imgReadClick();
+    r.clearRecords();
+};
 
 struct CommandCase {
     const char* name;
@@ -141,6 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"kind 850", 850, {}, {WriteOk}, kBlockRead + kBlockWrite},
         CommandCase{"kind 855", 855, {}, {WriteOk}, kBlockRead + kBlockWrite},
         CommandCase{"kind 438", 438, {}, {WriteOk}, kRecordRead + kImageWrite},
+        CommandCase{"kind 760", 760, readFirst, {WriteOk}, kBlockRead + kBlockWrite},
         CommandCase{"read fails", 850, fault(Fault::Refused, 2), {E04}, kBlockRead},
         CommandCase{"record read fails", 438, fault(Fault::NoReply, 1), {E04}, kRecordRead},
         CommandCase{"write fails", 850, fault(Fault::Refused, 4), {E06}, kBlockRead + kBlockWrite},
@@ -148,6 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"high level 850", 850, highLevel(HighLevelLoad::Loaded), {HighWrite, WriteOk}, kBlockWrite},
         CommandCase{"high level 855", 855, highLevel(HighLevelLoad::Loaded), {HighWrite, WriteOk}, kBlockWrite},
         CommandCase{"high level 438", 438, highLevel(HighLevelLoad::Loaded), {HighWrite, WriteOk}, kImageWrite},
+        CommandCase{"high level 760", 760, both(readFirst, highLevel(HighLevelLoad::Loaded)), {HighWrite, WriteOk},
+                    kBlockWrite},
         CommandCase{"high level load refused", 850, highLevel(HighLevelLoad::Refused), {HighWrite, E506}, {}},
         CommandCase{"high level load aborted", 850, highLevel(HighLevelLoad::Aborted), {HighWrite}, {}},
         CommandCase{"high level write fails", 850, both(highLevel(HighLevelLoad::Loaded), fault(Fault::Refused, 1)),
