@@ -40,10 +40,10 @@ constexpr int kLevelTop = 210;
 constexpr int kLevelPitch = 38;
 constexpr int kLevelCaptionX = 370;
 constexpr int kLevelCaptionWidth = 76;
-constexpr int kLevelTimeX = 452;
+constexpr int kLevelTimeX = 450;
 constexpr int kLevelTimeWidth = 74;
-constexpr int kLevelPwmX = 530;
-constexpr int kLevelPwmWidth = 76;
+constexpr int kLevelPwmX = 528;
+constexpr int kLevelPwmWidth = 80;
 constexpr int kLevelHeight = 28;
 
 // img8, the link area at the top of the first page.

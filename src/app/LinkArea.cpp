@@ -5,11 +5,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-LinkArea::LinkArea(QString caption, QRect content, QWidget* parent)
-    : QWidget(parent), caption_(std::move(caption)), content_(content)
+LinkArea::LinkArea(Look look, const QString& caption, QRect content, QWidget* parent)
+    : QWidget(parent), look_(look), caption_(caption), content_(content)
 {
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
+    setToolTip(caption);
 }
 
 void LinkArea::paintEvent(QPaintEvent*)
@@ -17,21 +18,27 @@ void LinkArea::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QColor ink = hovered_ ? theme::kAccent : theme::kMuted;
+    if (look_ == Look::HelpMark)
+        paintHelpMark(p, ink);
+    else
+        paintPill(p, ink);
+}
+
+void LinkArea::paintHelpMark(QPainter& p, const QColor& ink) const
+{
+    const QRectF box = QRectF(content_).adjusted(1.5, 1.5, -1.5, -1.5);
+    p.setPen(QPen(ink, 1.6));
+    p.setBrush(hovered_ ? QColor(255, 138, 31, 40) : QColor(0, 0, 0, 0));
+    p.drawEllipse(box);
+    QFont font = theme::captionFont();
+    font.setPixelSize(int(box.height() * 0.65));
+    p.setFont(font);
+    p.drawText(box, Qt::AlignCenter, QStringLiteral("?"));
+}
+
+void LinkArea::paintPill(QPainter& p, const QColor& ink) const
+{
     const QRectF box = QRectF(content_).adjusted(0.5, 0.5, -0.5, -0.5);
-
-    if (caption_ == QStringLiteral("?")) {
-        const qreal d = std::min(box.width(), box.height());
-        const QRectF ring(box.center().x() - d / 2, box.center().y() - d / 2, d, d);
-        p.setPen(QPen(ink, 1.6));
-        p.setBrush(hovered_ ? QColor(255, 138, 31, 40) : QColor(0, 0, 0, 0));
-        p.drawEllipse(ring.adjusted(1, 1, -1, -1));
-        QFont font = theme::captionFont();
-        font.setPixelSize(int(d * 0.6));
-        p.setFont(font);
-        p.drawText(ring, Qt::AlignCenter, caption_);
-        return;
-    }
-
     p.setPen(QPen(hovered_ ? theme::kAccent : theme::kCardBorder.lighter(130), 1));
     p.setBrush(hovered_ ? QColor(255, 138, 31, 30) : QColor(0, 0, 0, 60));
     p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
@@ -39,9 +46,8 @@ void LinkArea::paintEvent(QPaintEvent*)
     QFont font = theme::captionFont();
     font.setPixelSize(12);
     p.setFont(font);
-    const QFontMetricsF metrics(font);
     const qreal arrow = 8, gap = 6;
-    const qreal width = metrics.horizontalAdvance(caption_) + gap + arrow;
+    const qreal width = QFontMetricsF(font).horizontalAdvance(caption_) + gap + arrow;
     const qreal x = box.center().x() - width / 2;
     p.setPen(hovered_ ? theme::kText : theme::kText.darker(115));
     p.drawText(QRectF(x, box.top(), width, box.height()), Qt::AlignVCenter | Qt::AlignLeft, caption_);

@@ -2,12 +2,14 @@
 
 #include <QWidget>
 
-// A transparent click area over the artwork that opens one of the project's pages. It draws
-// its caption (or a help mark when the caption is "?") inside `content`, brighter while hovered.
+// A transparent click area over the artwork that opens one of the project's pages. It draws a
+// pill with its caption and an outward arrow, or a help mark, inside `content`, brighter while
+// hovered; the caption is its tool tip too.
 class LinkArea : public QWidget {
     Q_OBJECT
 public:
-    LinkArea(QString caption, QRect content, QWidget* parent);
+    enum class Look { Pill, HelpMark };
+    LinkArea(Look look, const QString& caption, QRect content, QWidget* parent);
 
 signals:
     void clicked();
@@ -20,6 +22,10 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    void paintPill(QPainter& p, const QColor& ink) const;
+    void paintHelpMark(QPainter& p, const QColor& ink) const;
+
+    Look look_;
     QString caption_;
     QRect content_;
     bool hovered_ = false;

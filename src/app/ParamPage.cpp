@@ -3,6 +3,7 @@
 #include "app/ArtPicture.h"
 #include "app/EditorLayout.h"
 #include "app/EditorWidgets.h"
+#include "app/LevelSpinBox.h"
 #include "app/LinkArea.h"
 #include "app/Theme.h"
 #include "app/artwork/Artwork.h"
@@ -77,6 +78,7 @@ ParamPage::ParamPage(ParameterEditor& e, QWidget* parent) : QWidget(parent)
                        {kLevelCaptionX, kOverloadSwitchTop, kOverloadCard.width() - 24, 24});
     lbl8 = caption(e.lbl8, "lbl8", this, levelCaptionAt(0));
     edtL1Time = levelEditor(e.edtL1Time, "edtL1Time", this, levelTimeAt(0));
+    edtL1Time->setFont(theme::textFont());  // the start-up code gives its style to the other five
     edtL1PWM = levelEditor(e.edtL1PWM, "edtL1PWM", this, levelPwmAt(0));
     lbl9 = caption(e.lbl9, "lbl9", this, levelCaptionAt(1));
     edtL2Time = levelEditor(e.edtL2Time, "edtL2Time", this, levelTimeAt(1));
@@ -90,7 +92,7 @@ ParamPage::ParamPage(ParameterEditor& e, QWidget* parent) : QWidget(parent)
     cxlblManuf = identityLabel("cxlblManuf", cxgrpbx2, {12, 50, kIdentityBox.width() - 24, 20});
     cxlblFirm = identityLabel("cxlblFirm", cxgrpbx2, {12, 72, kIdentityBox.width() - 24, 20});
 
-    img8 = new LinkArea(QStringLiteral("Parameter guide"), QRect(10, 10, 141, 24), this);
+    img8 = new LinkArea(LinkArea::Look::Pill, QStringLiteral("Parameter guide"), QRect(10, 10, 141, 24), this);
     img8->setObjectName(QStringLiteral("img8"));
     img8->setGeometry(kGuideLink);
 }

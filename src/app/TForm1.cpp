@@ -109,11 +109,11 @@ void TForm1::buildWorkingArea()
 
 void TForm1::buildFooter()
 {
-    Image1 = new LinkArea(QStringLiteral("?"), QRect(16, 27, 22, 22), cxtbsht5);
+    Image1 = new LinkArea(LinkArea::Look::HelpMark, QStringLiteral("How to use the tool"), QRect(15, 27, 22, 22),
+                          cxtbsht5);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(544, 584, 57, 49);
-    Image1->setToolTip(QStringLiteral("How to use the tool"));
-    img7 = new LinkArea(QStringLiteral("Project page"), QRect(10, 27, 136, 22), cxtbsht5);
+    img7 = new LinkArea(LinkArea::Look::Pill, QStringLiteral("Project page"), QRect(10, 27, 136, 22), cxtbsht5);
     img7->setObjectName(QStringLiteral("img7"));
     img7->setGeometry(592, 584, 169, 49);
 
@@ -209,13 +209,22 @@ void TForm1::showPanel()
     imgConn->setVisible(p.connected);
     imgNoConn->setVisible(!p.connected);
     (p.connected ? imgConn : imgNoConn)->move(kIndicatorLeft, kIndicatorTop);
-    lblConnState->setText(p.connected ? QStringLiteral("Adapter connected")
-                                      : QStringLiteral("No adapter: plug in the USB programming adapter"));
+    if (p.connected)
+        lblConnState->setText(simulated_ ? QStringLiteral("Simulated adapter connected")
+                                         : QStringLiteral("Adapter connected"));
+    else
+        lblConnState->setText(QStringLiteral("No adapter: plug in the USB programming adapter"));
 
     cxpgcntrl1->setCurrentWidget(p.activePage == EditorPage::cxtbsht4 ? static_cast<QWidget*>(cxtbsht4)
                                                                       : static_cast<QWidget*>(cxtbsht1));
     vgscn1->vgcrnrbtnCornerButton9->setEnabled(p.defaultEnabled);
     vgscn1->vgcrnrbtnCornerButton5->setEnabled(p.upfEnabled);
+}
+
+void TForm1::setSimulated(bool simulated)
+{
+    simulated_ = simulated;
+    showPanel();
 }
 
 namespace {

@@ -48,6 +48,8 @@ public:
     QLabel* lblConnState;  // the indicator's words
 
     const WindowMover& mover() const { return *mover_; }
+    // Says in the indicator's words that the adapter is the simulated one.
+    void setSimulated(bool simulated);
 
 public slots:
     void imgReadClick();
@@ -80,4 +82,5 @@ private:
     AdapterPresence& presence_;
     Commands commands_;
     WindowMover* mover_;
+    bool simulated_ = false;
 };

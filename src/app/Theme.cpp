@@ -84,7 +84,8 @@ QComboBox::drop-down { width: 22px; }
 QComboBox QAbstractItemView {
   color: white; background: %4; border: 1px solid %3; selection-background-color: %2; selection-color: black;
 }
-QAbstractSpinBox::up-button, QAbstractSpinBox::down-button { width: 16px; }
+QAbstractSpinBox { padding: 2px 2px 2px 4px; }
+QAbstractSpinBox::up-button, QAbstractSpinBox::down-button { width: 14px; }
 
 QGroupBox {
   color: %2; background: %8; border: 1px solid %3; border-radius: 8px; margin-top: 0;

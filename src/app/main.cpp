@@ -49,6 +49,7 @@ int main(int argc, char** argv)
         commands.imgSaveClick = [&files] { files->imgSaveClick(); };
         TForm1 Form1(context.session, context.editor, context.rules, context.blockEditor, context.presence,
                      commands);
+        Form1.setSimulated(options.simulateKind.has_value());
         TForm2 Form2(&Form1);
         TXAes xs1;
         QtFileDialogs dlgOpen1(&Form1);
