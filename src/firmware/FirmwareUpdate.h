@@ -33,8 +33,6 @@ public:
 
     void imgUPFClick();
 
-    BootLink& link() { return link_; }
-
 private:
     // Ends a run before the transfer: the boot loader is left and the poll resumed.
     void leaveAndResume();

@@ -283,4 +283,36 @@ TEST_F(FirmwareUpdateTest, AnAdapterWithout12SendsNoModeFrameAndDoesNotRead)
     EXPECT_FALSE(rig.sent(cmdAdapterWrite) || rig.sent(cmdVersion));
 }
 
+// ReadBootReply takes only a valid reply, and neither call touches the adapter while it is not ready.
+TEST_F(FirmwareUpdateTest, BootFramesNeedAReadyAdapterAndRepliesMustBeValid)
+{
+    UpdateRig rig(kKind850);
+    BootLink link(rig.session);
+    const auto enter = [&] { return link.WriteBootFrame(cmdBootEnter, kBootEntryValue.data(), kBootEntryValue.size()); };
+    using Version = std::array<std::uint8_t, kBootVersionReplySize>;
+    const Version untouched{0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC};
+
+    for (const Fault fault : {Fault::Refused, Fault::ErrorByte, Fault::NoReply}) {
+        rig.adapter->injectFault(fault, 1);
+        Version buffer = untouched;
+        ASSERT_TRUE(enter());
+        EXPECT_FALSE(link.ReadBootReply(buffer.data(), buffer.size())) << static_cast<int>(fault);
+        EXPECT_EQ(buffer, untouched) << static_cast<int>(fault);
+    }
+
+    ASSERT_TRUE(enter());
+    rig.session.state.AdapterReady = false;
+    Version buffer = untouched;
+    EXPECT_FALSE(link.ReadBootReply(buffer.data(), buffer.size()));
+    EXPECT_EQ(buffer, untouched);
+    const std::size_t received = rig.adapter->exchanges().size();
+    EXPECT_FALSE(enter());
+    EXPECT_EQ(rig.adapter->exchanges().size(), received);
+
+    // The reply that was not read while the adapter was not ready is still there.
+    rig.session.state.AdapterReady = true;
+    ASSERT_TRUE(link.ReadBootReply(buffer.data(), buffer.size()));
+    EXPECT_EQ(buffer, (Version{'V', '1', '1', '0', 0x08, 0x50}));
+}
+
 }  // namespace
