@@ -94,8 +94,9 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"DialogCancelled", kNothing, std::nullopt, {kV110, fwmsg::kAborted}, true, false},
         FailureCase{"KeyExchangeReplyMissing", [](UpdateRig& r) { r.adapter->injectFault(Fault::NoReply, 2); },
                     kFile850, {kV110, fwmsg::kKeyExchangeFailed}, true, true},
-        FailureCase{"NoHeaderMarker", kNothing, "#0850SV850HV\r\n$0000\r\n", {kV110}, true, true},
-        FailureCase{"ModelCodeDiffers", kNothing, "@0855SV850HV\r\n$0000\r\n", {kV110, fwmsg::kWrongModelCode},
+        // Code and name are wrong as well: the tests run in their order and the first failure decides.
+        FailureCase{"NoHeaderMarker", kNothing, "#0855SV855\r\n$0000\r\n", {kV110}, true, true},
+        FailureCase{"ModelCodeDiffers", kNothing, "@0855SV855\r\n$0000\r\n", {kV110, fwmsg::kWrongModelCode},
                     true, true},
         FailureCase{"ModelNameDiffers", kNothing, "@0850SV855\r\n$0000\r\n", {kV110, fwmsg::kWrongModelName},
                     true, true},
@@ -283,10 +284,34 @@ TEST_F(FirmwareUpdateTest, AnAdapterWithout12SendsNoModeFrameAndDoesNotRead)
     EXPECT_FALSE(rig.sent(cmdAdapterWrite) || rig.sent(cmdVersion));
 }
 
-// ReadBootReply takes only a valid reply, and neither call touches the adapter while it is not ready.
+// The held adapter, with the time-out of every read noted.
+class ReadTimeouts final : public HidDevice {
+public:
+    explicit ReadTimeouts(std::unique_ptr<HidDevice> inner) : inner_(std::move(inner)) {}
+    bool WriteFile(const AdapterReport& report) override { return inner_->WriteFile(report); }
+    bool ReadFile(AdapterReport& report, std::chrono::milliseconds timeout) override
+    {
+        seen.push_back(timeout);
+        return inner_->ReadFile(report, timeout);
+    }
+    std::string GetProductName() const override { return inner_->GetProductName(); }
+    std::uint16_t vendorId() const override { return inner_->vendorId(); }
+    std::uint16_t productId() const override { return inner_->productId(); }
+
+    std::vector<std::chrono::milliseconds> seen;
+
+private:
+    std::unique_ptr<HidDevice> inner_;
+};
+
+// ReadBootReply takes only a valid reply and waits at most the boot time-out for it; neither call
+// touches the adapter while it is not ready.
 TEST_F(FirmwareUpdateTest, BootFramesNeedAReadyAdapterAndRepliesMustBeValid)
 {
     UpdateRig rig(kKind850);
+    auto device = std::make_unique<ReadTimeouts>(std::move(rig.session.channel.AdapterDevice));
+    const ReadTimeouts& reads = *device;
+    rig.session.channel.AdapterDevice = std::move(device);
     BootLink link(rig.session);
     const auto enter = [&] { return link.WriteBootFrame(cmdBootEnter, kBootEntryValue.data(), kBootEntryValue.size()); };
     using Version = std::array<std::uint8_t, kBootVersionReplySize>;
@@ -313,6 +338,7 @@ TEST_F(FirmwareUpdateTest, BootFramesNeedAReadyAdapterAndRepliesMustBeValid)
     rig.session.state.AdapterReady = true;
     ASSERT_TRUE(link.ReadBootReply(buffer.data(), buffer.size()));
     EXPECT_EQ(buffer, (Version{'V', '1', '1', '0', 0x08, 0x50}));
+    EXPECT_EQ(reads.seen, std::vector<std::chrono::milliseconds>(4, kBootReplyTimeout));
 }
 
 }  // namespace
