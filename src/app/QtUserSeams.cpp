@@ -13,6 +13,9 @@ QString filterAt(const QString& filters, int index)
     return list.value(index - 1, list.value(0));
 }
 
+// The entries show their names as given, without the pattern repeated after them.
+constexpr QFileDialog::Options kDialogOptions = QFileDialog::HideNameFilterDetails;
+
 std::optional<QString> answer(const QString& path)
 {
     if (path.isEmpty()) return std::nullopt;
@@ -24,13 +27,13 @@ std::optional<QString> answer(const QString& path)
 std::optional<QString> QtFileDialogs::getOpenFileName(const QString& filters, int filterIndex)
 {
     QString selected = filterAt(filters, filterIndex);
-    return answer(QFileDialog::getOpenFileName(owner_, QString(), QString(), filters, &selected));
+    return answer(QFileDialog::getOpenFileName(owner_, QString(), QString(), filters, &selected, kDialogOptions));
 }
 
 std::optional<QString> QtFileDialogs::getSaveFileName(const QString& filters, int filterIndex)
 {
     QString selected = filterAt(filters, filterIndex);
-    return answer(QFileDialog::getSaveFileName(owner_, QString(), QString(), filters, &selected));
+    return answer(QFileDialog::getSaveFileName(owner_, QString(), QString(), filters, &selected, kDialogOptions));
 }
 
 bool QtKeyboardState::shiftHeld() const
@@ -41,4 +44,11 @@ bool QtKeyboardState::shiftHeld() const
 void QtErrorBox::showError(const QString& text)
 {
     QMessageBox::critical(owner_, QGuiApplication::applicationDisplayName(), text);
+}
+
+void ShowCipherMessage(QWidget* owner, const std::string& caption, const std::string& text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(caption), QString::fromStdString(text),
+                    QMessageBox::Ok, owner);
+    box.exec();
 }

@@ -2,6 +2,8 @@
 
 #include "platform/UserSeams.h"
 
+#include <string>
+
 class QWidget;
 
 // The real dialogs, keyboard and error box behind the commands' seams.
@@ -28,3 +30,6 @@ public:
 private:
     QWidget* owner_;
 };
+
+// The cipher component's own modal message: the given caption and text with an OK button.
+void ShowCipherMessage(QWidget* owner, const std::string& caption, const std::string& text);

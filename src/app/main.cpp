@@ -52,6 +52,9 @@ int main(int argc, char** argv)
         Form1.setSimulated(options.simulateKind.has_value());
         TForm2 Form2(&Form1);
         TXAes xs1;
+        xs1.SetErrorReporter([&Form1](const std::string& caption, const std::string& text) {
+            ShowCipherMessage(&Form1, caption, text);
+        });
         QtFileDialogs dlgOpen1(&Form1);
         QtErrorBox errorBox(&Form1);
         QtKeyboardState keyboard;

@@ -1,0 +1,96 @@
+#include "app/QtUserSeams.h"
+#include "files/DialogFilters.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+namespace {
+
+// Runs `inspect` on the modal widget of type T once it is shown, then closes it.
+template <typename T>
+void whenShown(std::function<void(T*)> inspect)
+{
+    QTimer::singleShot(0, [inspect] {
+        auto* widget = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (widget) {
+            inspect(widget);
+            widget->reject();
+        }
+    });
+}
+
+struct ShownDialog {
+    QStringList entries;
+    QString chosen;
+};
+
+}  // namespace
+
+class TestUserSeams : public QObject {
+    Q_OBJECT
+
+private slots:
+    void dialogsShowTheEntriesAndChooseOneByIndex_data()
+    {
+        const QString svo = QStringLiteral("Servo config file(*.svo)");
+        const QString sfw = QStringLiteral("Servo firewire file(*.sfw)");
+        const QString svc = QStringLiteral("Servo config file(*.svc)");
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("open .svo") << true << kOpenSvoEntry << QStringList{svo, sfw, svc} << svo;
+        QTest::newRow("open .sfw") << true << kOpenSfwEntry << QStringList{svo, sfw, svc} << sfw;
+        QTest::newRow("open .svc") << true << kOpenSvcEntry << QStringList{svo, sfw, svc} << svc;
+        QTest::newRow("save .svo") << false << kSaveSvoEntry << QStringList{svo, svc} << svo;
+        QTest::newRow("save .svc") << false << kSaveSvcEntry << QStringList{svo, svc} << svc;
+    }
+
+    void dialogsShowTheEntriesAndChooseOneByIndex()
+    {
+        QFETCH(bool, open);
+        QFETCH(int, index);
+        QFETCH(QStringList, entries);
+        QFETCH(QString, chosen);
+
+        ShownDialog shown;
+        whenShown<QFileDialog>([&shown](QFileDialog* dialog) {
+            const auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            if (!combo) return;
+            for (int i = 0; i < combo->count(); ++i) shown.entries.append(combo->itemText(i));
+            shown.chosen = combo->currentText();
+        });
+        QtFileDialogs dialogs(nullptr);
+        const auto path = open ? dialogs.getOpenFileName(kOpenDialogFilters, index)
+                               : dialogs.getSaveFileName(kSaveDialogFilters, index);
+
+        QCOMPARE(shown.entries, entries);
+        QCOMPARE(shown.chosen, chosen);
+        QVERIFY(!path.has_value());  // cancelled
+    }
+
+    void cipherMessageIsAModalBoxWithItsCaption()
+    {
+        QString title;
+        QString text;
+        QMessageBox::StandardButtons buttons;
+        whenShown<QMessageBox>([&](QMessageBox* box) {
+            title = box->windowTitle();
+            text = box->text();
+            buttons = box->standardButtons();
+        });
+        ShowCipherMessage(nullptr, "Error", "密钥长度只能为16，24，32");
+
+        QCOMPARE(title, QStringLiteral("Error"));
+        QCOMPARE(text, QStringLiteral("密钥长度只能为16，24，32"));
+        QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    }
+};
+
+QTEST_MAIN(TestUserSeams)
+#include "test_user_seams.moc"
