@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "cipher/AesCore.h"
 #include "cipher/TXAes.h"
@@ -20,6 +22,15 @@ using FilePtr = std::unique_ptr<std::FILE, FileClose>;
 FilePtr openFile(const std::filesystem::path& path, const char* mode)
 {
     return FilePtr{std::fopen(path.string().c_str(), mode)};
+}
+
+// Opening a pipe or a device could wait for ever: only a plain file is an input.
+FilePtr openInput(const std::filesystem::path& path)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return nullptr;
+    return openFile(path, "rb");
 }
 
 // Closing flushes: a failure there is a failed write.
@@ -65,7 +76,7 @@ long TXAes::GetFileSize(std::FILE* stream)
 bool TXAes::AESEncFile(const std::filesystem::path& in, const std::filesystem::path& out,
                        const unsigned char* key) const
 {
-    FilePtr input = openFile(in, "rb");
+    FilePtr input = openInput(in);
     if (!input)
         return false;
     // The header holds a signed 32-bit length: larger files do not fit the format.
@@ -101,7 +112,7 @@ bool TXAes::AESEncFile(const std::filesystem::path& in, const std::filesystem::p
 int TXAes::AESDecFile(const std::filesystem::path& in, const std::filesystem::path& out,
                       const unsigned char* key) const
 {
-    FilePtr input = openFile(in, "rb");
+    FilePtr input = openInput(in);
     if (!input)
         return DecCannotOpen;
     FilePtr output = openFile(out, "w+b");

@@ -18,7 +18,7 @@ public:
     // Results of AESDecFile.
     enum DecFileResult : int {
         DecOk = 1,           // output holds exactly the stored length
-        DecCannotOpen = 0,   // input not opened, output not created or not written
+        DecCannotOpen = 0,   // input not a plain file or not opened, output not created or not written
         DecWrongKey = -1,    // header marker wrong: another key or not this format
         DecBadLength = -2,   // file shorter than the stored length or not whole blocks
         DecTruncated = -3,   // file ended early; output holds the blocks before
@@ -43,9 +43,9 @@ public:
     bool AESDecBuf(const unsigned char* in, unsigned int length, unsigned char* out,
                    const unsigned char* key, const unsigned char* iv) const;
 
-    // The encrypted-file format. AESEncFile returns false when the input cannot
-    // be read (or is 2 GiB or more) or the output cannot be written; the input
-    // is only read. AESDecFile returns a DecFileResult.
+    // The encrypted-file format. AESEncFile returns false when the input is not
+    // a plain file, cannot be read or is 2 GiB or more, or the output cannot be
+    // written; the input is only read. AESDecFile returns a DecFileResult.
     bool AESEncFile(const std::filesystem::path& in, const std::filesystem::path& out,
                     const unsigned char* key) const;
     int AESDecFile(const std::filesystem::path& in, const std::filesystem::path& out,

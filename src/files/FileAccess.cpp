@@ -4,12 +4,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 std::optional<QByteArray> ReadFileStart(const QString& path, qint64 maxBytes, ErrorBox& errors)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Opening a pipe or a device could wait for ever; only plain files are read.
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
         errors.showError(QStringLiteral("Cannot open file %1").arg(QDir::toNativeSeparators(path)));
         return std::nullopt;
     }

@@ -6,6 +6,8 @@
 #include <functional>
 #include <utility>
 
+#include <sys/stat.h>
+
 #include "cipher/TXAes.h"
 #include "CipherTestSupport.h"
 
@@ -168,12 +170,18 @@ TEST_F(EncryptedFileTest, Aes256RoundTrip)
     EXPECT_EQ(readBytes(path("back.bin")), plain);
 }
 
-TEST_F(EncryptedFileTest, MissingInputCreatesNothing)
+// A pipe would block the open until a writer comes: it must be refused at once.
+TEST_F(EncryptedFileTest, InputThatIsNoPlainFileCreatesNothing)
 {
-    EXPECT_FALSE(aes.AESEncFile(path("missing"), path("out1"), keyA.data()));
-    EXPECT_EQ(aes.AESDecFile(path("missing"), path("out2"), keyA.data()), TXAes::DecCannotOpen);
-    EXPECT_FALSE(fs::exists(path("out1")));
-    EXPECT_FALSE(fs::exists(path("out2")));
+    fs::create_directory(path("dir"));
+    ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
+    for (const char* name : {"missing", "dir", "pipe"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(aes.AESEncFile(path(name), path("out1"), keyA.data()));
+        EXPECT_EQ(aes.AESDecFile(path(name), path("out2"), keyA.data()), TXAes::DecCannotOpen);
+        EXPECT_FALSE(fs::exists(path("out1")));
+        EXPECT_FALSE(fs::exists(path("out2")));
+    }
 }
 
 TEST_F(EncryptedFileTest, OutputThatCannotBeCreatedFails)

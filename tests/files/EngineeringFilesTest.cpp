@@ -7,6 +7,8 @@
 #include <numeric>
 #include <random>
 
+#include <sys/stat.h>
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -230,10 +232,15 @@ TEST(EngineeringFiles, AnUnreadableFileEndsInTheErrorBox)
 {
     FilesRig rig(850);
     const QString missing = rig.path("missing.svc");
-    loadToServo(rig, missing);
-    EXPECT_EQ(rig.log(), QStringList{HighWrite});
-    EXPECT_EQ(rig.errors.texts, QStringList{"Cannot open file " + missing});
-    EXPECT_TRUE(rig.requests().empty());
+    const QString pipe = rig.path("pipe.svc");  // opening it would wait for a writer
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const QString& path : {missing, pipe}) {
+        rig.errors.texts.clear();
+        loadToServo(rig, path);
+        EXPECT_EQ(rig.log(), QStringList{HighWrite});
+        EXPECT_EQ(rig.errors.texts, QStringList{"Cannot open file " + path});
+        EXPECT_TRUE(rig.requests().empty());
+    }
 }
 
 TEST(EngineeringFiles, AnyFileContentEndsInAClearMessageAndChangesNothing)

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString kWrongLength = "Incorrect config file,please check it.";
@@ -182,12 +184,18 @@ TEST(FileCommands, AFileThatCannotBeOpenedOrCreatedEndsInTheErrorBox)
     rig.workingBlock.fill(0x42);
     const WorkingBlock before = rig.workingBlock;
     const QString missing = rig.path("missing.svo");
+    // Opening a pipe would wait for a writer; a directory holds no bytes.
+    const QString pipe = rig.path("pipe.svo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     const QString uncreatable = rig.path("no/such/dir/s.svo");
-    rig.dialogs.answers = {missing, uncreatable};
+    rig.dialogs.answers = {missing, pipe, rig.dir.path(), uncreatable};
+    rig.files.imgOpenClick();
+    rig.files.imgOpenClick();
     rig.files.imgOpenClick();
     rig.files.imgSaveClick();
 
-    EXPECT_EQ(rig.errors.texts, (QStringList{"Cannot open file " + missing, "Cannot create file " + uncreatable}));
+    EXPECT_EQ(rig.errors.texts, (QStringList{"Cannot open file " + missing, "Cannot open file " + pipe,
+                                             "Cannot open file " + rig.dir.path(), "Cannot create file " + uncreatable}));
     EXPECT_EQ(rig.workingBlock, before);
     EXPECT_TRUE(rig.log().isEmpty());
 }
