@@ -46,7 +46,7 @@ std::vector<std::string_view> splitLines(const SvcPlaintext& plaintext)
 // An optional sign and decimal digits, nothing else.
 std::optional<long long> decimal(std::string_view line)
 {
-    if (!line.empty() && line.front() == '+') line.remove_prefix(1);
+    if (line.size() > 1 && line[0] == '+' && line[1] != '-') line.remove_prefix(1);
     long long value = 0;
     const auto [ptr, ec] = std::from_chars(line.data(), line.data() + line.size(), value);
     if (line.empty() || ec != std::errc{} || ptr != line.data() + line.size()) return std::nullopt;

@@ -102,6 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"no name line", "SUCESS\r\n1\r\n", V::Incorrect, {}},
         ParseCase{"count above 95", head + "96\r\n" + zeroLines(96), V::Incorrect, {}},
         ParseCase{"count below 0", head + "-1\r\n", V::Incorrect, {}},
+        ParseCase{"count with two signs", head + "+-0\r\n", V::Incorrect, {}},
+        ParseCase{"count a sign alone", head + "+\r\n", V::Incorrect, {}},
         ParseCase{"count not decimal", head + "0x2\r\n00\r\n00\r\n", V::Incorrect, {}},
         ParseCase{"count far too large", head + "99999999999999999999999\r\n", V::Incorrect, {}},
         ParseCase{"no count line", head, V::Incorrect, {}},
