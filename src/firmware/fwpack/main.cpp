@@ -28,7 +28,8 @@ void usage()
 {
     std::cerr << "usage: servo-fwpack --code HHHH --name NAME INPUT.hex OUTPUT.sfw\n"
                  "  --code  the servo model code, four hex digits (e.g. 0850)\n"
-                 "  --name  the servo model name, 1 to 8 characters (e.g. DS850)\n"
+                 "  --name  the servo model name as the tool shows it, without spaces, 1 to 8\n"
+                 "          characters (e.g. SV850HV)\n"
                  "The file is encrypted under the firmware key (setting firmware/keyByte).\n";
 }
 
