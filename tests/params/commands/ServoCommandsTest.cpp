@@ -187,6 +187,7 @@ TEST(ReadCommand, Kind850ShowsIdentityAndParametersAndLeavesTheWorkingBlock)
     CommandRig rig(850);
     rig.session.panel.cxlblServoName = "stale";
     rig.session.state.ProductionDateOk = false;
+    rig.session.panel.setDefaultEnabled(false);
     rig.editor.rztrAngle.setPosition(10);
     rig.workingBlock.fill(0x77);
     rig.commands.imgReadClick();
@@ -195,6 +196,8 @@ TEST(ReadCommand, Kind850ShowsIdentityAndParametersAndLeavesTheWorkingBlock)
     EXPECT_EQ(state.ServoKind, kKind850);
     EXPECT_EQ(state.ServoNameText, "SV 850HV");
     EXPECT_TRUE(state.ProductionDateOk);
+    // The gate is checked before the display, which opens the Default button by it.
+    EXPECT_TRUE(rig.session.panel.defaultEnabled);
     EXPECT_EQ(rig.session.panel.cxlblServoName, "Servo Name: SV 850HV");
     EXPECT_EQ(rig.session.panel.cxlblManuf, "Manufacture: 2021/3/15");
     EXPECT_EQ(rig.session.panel.cxlblFirm, "Firmware: V030102");
@@ -248,10 +251,11 @@ TEST(ReadCommand, TypeFourIsKind855WhateverItsSecondVersionByte)
 TEST(ReadCommand, AnUnrecognisedAnswerForgetsTheServo)
 {
     CommandRig rig(850);
+    ServoPanel& panel = rig.session.panel;
+    panel.cxlbl5 = panel.cxlbl6 = panel.cxlbl7 = "stale";
     rig.adapter->injectReply(versionReply({0x03, 0x01, 0x07, 0x00}));
     rig.commands.imgReadClick();
 
-    const ServoPanel& panel = rig.session.panel;
     EXPECT_EQ(rig.session.state.ServoKind, kKindNone);
     EXPECT_EQ(rig.session.state.ServoNameText, "");
     for (const QString& label : {panel.cxlblServoName, panel.cxlbl5})

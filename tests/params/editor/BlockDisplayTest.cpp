@@ -61,12 +61,15 @@ TEST_F(DisplayTest, Kind438ClampsToItsOwnRanges)
 
 TEST_F(DisplayTest, RangesChangeInTheirOrderAndComeBack)
 {
-    std::vector<std::pair<int, int>> damping;
+    using Ranges = std::vector<std::pair<int, int>>;
+    Ranges damping, travel;
     QObject::connect(&e.rztrDamping, &TrackBar::rangeChanged, [&](int lo, int hi) { damping.emplace_back(lo, hi); });
+    QObject::connect(&e.rztrAngle, &TrackBar::rangeChanged, [&](int lo, int hi) { travel.emplace_back(lo, hi); });
     show438(plain438());
     show850(plain850());
-    // The damping maximum changes before its minimum.
-    EXPECT_EQ(damping, (std::vector<std::pair<int, int>>{{50, 100}, {5, 100}, {5, 600}, {50, 600}}));
+    // The damping maximum changes before its minimum, the travel minimum before its maximum.
+    EXPECT_EQ(damping, (Ranges{{50, 100}, {5, 100}, {5, 600}, {50, 600}}));
+    EXPECT_EQ(travel, (Ranges{{130, 255}, {130, 255}, {1, 255}, {1, 255}}));
     EXPECT_EQ(e.rztrAngle.min(), 1);
     EXPECT_EQ(e.rztrAngle.max(), 255);
     EXPECT_EQ(e.edtL3Time.max(), 10.5);
@@ -257,6 +260,14 @@ TEST_F(DisplayTest, OverloadOffKeepsThePreviousLevels)
     EXPECT_FALSE(e.edtL2Time.enabled());
     EXPECT_EQ(e.edtL2PWM.value(), power2);
     EXPECT_EQ(e.edtL3Time.value(), time3);
+
+    // A kind-438 time above the kind-850 maximum survives the range change unclamped.
+    Record438 r = plain438();
+    r[record438::Overload1Time] = 255;
+    show438(r);
+    show850(plain850());
+    EXPECT_EQ(e.edtL1Time.max(), 10.5);
+    EXPECT_EQ(e.edtL1Time.value(), 255 * 0.077);
 }
 
 TEST_F(DisplayTest, TuningSetSelectedByByte38)
