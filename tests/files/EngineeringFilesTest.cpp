@@ -114,6 +114,7 @@ TEST(EngineeringFiles, Kind438RoundTripSendsTheWriteImage)
     loadToServo(rig, rig.path("e.svc"));
     EXPECT_EQ(rig.log(), (QStringList{HighWrite, WriteOk}));
     Bytes frame{0x04, 0xCB, 0x55, 0xA9, 23, 0xA9};
+    frame.reserve(frame.size() + first21.size() + 1);  // keeps GCC 12's -O2 bounds check quiet
     frame.insert(frame.end(), first21.begin(), first21.end());
     frame.push_back(static_cast<std::uint8_t>(std::accumulate(first21.begin(), first21.end(), 0u)));
     EXPECT_EQ(rig.frame(0), frame);
