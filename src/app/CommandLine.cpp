@@ -54,9 +54,10 @@ RunOptions parseCommandLine(const QStringList& arguments)
                        "default 850), instead of a real one."));
     const QCommandLineOption verbose(QStringLiteral("verbose"),
                                      QStringLiteral("Also print every line of the message log to standard error."));
-    QCommandLineOption screenshot(QStringLiteral("screenshot"),
-                                  QStringLiteral("Save a picture of the window once a servo is in, then quit."),
-                                  QStringLiteral("path"));
+    QCommandLineOption screenshot(
+        QStringLiteral("screenshot"),
+        QStringLiteral("Save a picture of the window once a servo is in (at the latest after 5 s), then quit."),
+        QStringLiteral("path"));
     screenshot.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOptions({simulate, verbose, screenshot});
     parser.addPositionalArgument(QStringLiteral("KIND"), QStringLiteral("The simulated servo's kind."),

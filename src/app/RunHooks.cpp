@@ -13,23 +13,34 @@ namespace {
 
 // Long enough for the identity read and the parameter display that follow the line.
 constexpr int kScreenshotDelayMs = 400;
+// No servo the poll knows (none on the adapter, kind 760, no adapter at all) never brings the
+// line: the picture is then taken of whatever the window shows by this time.
+constexpr int kScreenshotDeadlineMs = 5000;
+
+void printLine(const QString& line)
+{
+    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
 
 }  // namespace
 
 RunHooks::RunHooks(MessageLog& log, QWidget& window, const RunOptions& options)
     : window_(window), screenshotPath_(options.screenshotPath)
 {
-    if (options.verbose)
-        connect(&log, &MessageLog::appended, this, [](const QString& line) {
-            std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
-            std::fflush(stderr);
-        });
-    if (!screenshotPath_.isEmpty())
+    if (options.verbose) {
+        // The window wrote its first line before the command line's watchers existed.
+        for (const QString& line : log.lines()) printLine(line);
+        connect(&log, &MessageLog::appended, this, &printLine);
+    }
+    if (!screenshotPath_.isEmpty()) {
         connect(&log, &MessageLog::appended, this, [this](const QString& line) {
             if (line != QStringLiteral("Servo plug-in!") || screenshotPending_) return;
             screenshotPending_ = true;
             QTimer::singleShot(kScreenshotDelayMs, this, &RunHooks::takeScreenshot);
         });
+        QTimer::singleShot(kScreenshotDeadlineMs, this, &RunHooks::takeScreenshot);
+    }
 }
 
 void RunHooks::takeScreenshot()

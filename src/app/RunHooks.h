@@ -7,9 +7,9 @@ class MessageLog;
 class QWidget;
 struct RunOptions;
 
-// The command line's watchers of a run: --verbose copies every appended log line to standard
-// error; --screenshot saves a picture of the window after the first "Servo plug-in!" and quits
-// (exit code 1 when the picture cannot be written).
+// The command line's watchers of a run: --verbose copies every log line to standard error;
+// --screenshot saves a picture of the window after the first "Servo plug-in!" (or after a few
+// seconds when no servo is recognised) and quits (exit code 1 when the picture cannot be written).
 class RunHooks : public QObject {
     Q_OBJECT
 public:
