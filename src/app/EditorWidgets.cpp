@@ -107,6 +107,7 @@ QLabel* identityLabel(const char* name, QWidget* parent, const QRect& rect)
     label->setObjectName(QLatin1String(name));
     label->setGeometry(rect);
     label->setFont(theme::textFont());
+    label->setTextFormat(Qt::PlainText);  // the servo's name is the servo's: never markup
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
 }

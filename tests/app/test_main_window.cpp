@@ -192,6 +192,19 @@ private slots:
         QCOMPARE(name->text(), QStringLiteral("Servo Name: "));
     }
 
+    void identityLabelsShowTheServosTextLiterally()
+    {
+        WindowHarness h;
+        ServoPanel& panel = h.context->session.panel;
+        panel.cxlblServoName = kServoNamePrefix + QStringLiteral("<i>SV</i");  // eight name bytes from the servo
+        panel.notify();
+
+        const QLabel* label = h.form->cxtbsht1->cxlblServoName;
+        QCOMPARE(label->text(), panel.cxlblServoName);
+        // Taken as markup, the tags would vanish and the label would need less room than the text.
+        QVERIFY(label->sizeHint().width() >= label->fontMetrics().horizontalAdvance(label->text()));
+    }
+
     void unusableAdapterLeavesTheWindowUsable_data()
     {
         QTest::addColumn<int>("checkOutFailure");
