@@ -182,6 +182,10 @@ TEST_F(ServoPollTest, Kind850AttachesOnceAndShowsItsIdentity)
     EXPECT_EQ(display.shown[0].kind, 850);
     EXPECT_EQ(display.shown[0].bytes, block);
 
+    session.panel.setActivePage(EditorPage::cxtbsht4);
+    polls(1);
+    EXPECT_EQ(session.panel.activePage, EditorPage::cxtbsht1) << "every accepted reply sets the page";
+
     servo.attached = false; // unrecognised answer
     polls(2);
     servo.attached = true;
