@@ -53,10 +53,11 @@ std::vector<FactoryImage> makeImages()
                         true}},
                       std::nullopt});
 
-    // Kind 855: 2021/6/1, firmware V020100; PWM 200, not inverted, ProPTL 6.0 s.
+    // Kind 855: 2021/6/1, firmware V020100; PWM 200, not inverted, ProPTL 4.5 s (not the editor's
+    // start position, so that showing it changes the bar and its caption).
     images.push_back({855, VersionBytes{0x04, 0x02, 0x01, 0x00}, VersionBytes{0x04, 0x02, 0x01, 0x00},
                       {{0x0000,
-                        image(95, 0x23, {{18, {200}}, {37, {0x00}}, {48, {1, 6, 21}}, {54, {60}}, {64, text8("SV855")}}),
+                        image(95, 0x23, {{18, {200}}, {37, {0x00}}, {48, {1, 6, 21}}, {54, {45}}, {64, text8("SV855")}}),
                         true}},
                       std::nullopt});
 
