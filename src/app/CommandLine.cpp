@@ -56,7 +56,7 @@ RunOptions parseCommandLine(const QStringList& arguments)
                                      QStringLiteral("Also print every line of the message log to standard error."));
     QCommandLineOption screenshot(
         QStringLiteral("screenshot"),
-        QStringLiteral("Save a picture of the window once a servo is in (at the latest after 5 s), then quit."),
+        QStringLiteral("Save a picture of the window once a servo is in (or clearly is not), then quit."),
         QStringLiteral("path"));
     screenshot.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOptions({simulate, verbose, screenshot});

@@ -13,9 +13,11 @@ namespace {
 
 // Long enough for the identity read and the parameter display that follow the line.
 constexpr int kScreenshotDelayMs = 400;
-// No servo the poll knows (none on the adapter, kind 760, no adapter at all) never brings the
-// line: the picture is then taken of whatever the window shows by this time.
-constexpr int kScreenshotDeadlineMs = 5000;
+// Without a servo the poll knows (none on the adapter, kind 760, no adapter at all) the line
+// never comes: the picture is then taken this long after the adapter's arrival line (ten poll
+// periods, where two find any servo the poll knows), or after the longer wait without an adapter.
+constexpr int kNoServoDeadlineMs = 3000;
+constexpr int kNoAdapterDeadlineMs = 10000;
 
 void printLine(const QString& line)
 {
@@ -34,12 +36,16 @@ RunHooks::RunHooks(MessageLog& log, QWidget& window, const RunOptions& options)
         connect(&log, &MessageLog::appended, this, &printLine);
     }
     if (!screenshotPath_.isEmpty()) {
+        deadline_.setSingleShot(true);
+        connect(&deadline_, &QTimer::timeout, this, &RunHooks::takeScreenshot);
+        deadline_.start(kNoAdapterDeadlineMs);
         connect(&log, &MessageLog::appended, this, [this](const QString& line) {
-            if (line != QStringLiteral("Servo plug-in!") || screenshotPending_) return;
+            if (screenshotPending_) return;
+            if (line == QStringLiteral("Adapter plug-in!")) deadline_.start(kNoServoDeadlineMs);
+            if (line != QStringLiteral("Servo plug-in!")) return;
             screenshotPending_ = true;
-            QTimer::singleShot(kScreenshotDelayMs, this, &RunHooks::takeScreenshot);
+            deadline_.start(kScreenshotDelayMs);
         });
-        QTimer::singleShot(kScreenshotDeadlineMs, this, &RunHooks::takeScreenshot);
     }
 }
 

@@ -2,14 +2,16 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 class MessageLog;
 class QWidget;
 struct RunOptions;
 
 // The command line's watchers of a run: --verbose copies every log line to standard error;
-// --screenshot saves a picture of the window after the first "Servo plug-in!" (or after a few
-// seconds when no servo is recognised) and quits (exit code 1 when the picture cannot be written).
+// --screenshot saves a picture of the window after the first "Servo plug-in!" (or a few seconds
+// after "Adapter plug-in!" when no servo is recognised) and quits (exit code 1 when the picture
+// cannot be written).
 class RunHooks : public QObject {
     Q_OBJECT
 public:
@@ -21,4 +23,5 @@ private:
     QWidget& window_;
     QString screenshotPath_;
     bool screenshotPending_ = false;
+    QTimer deadline_;
 };
