@@ -2,7 +2,7 @@
 
 #include "cipher/TXAes.h"
 
-#include <QSettings>
+#include "platform/UserSettings.h"
 
 namespace {
 
@@ -27,7 +27,6 @@ HighLevelKey HighLevelKeyFromSettings(const QSettings& settings)
 
 HighLevelKey HighLevelKeyFromSettings()
 {
-    const QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("servo-programmer"),
-                             QStringLiteral("servo-programmer"));
+    const UserSettings settings;
     return HighLevelKeyFromSettings(settings);
 }

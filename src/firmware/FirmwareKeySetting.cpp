@@ -2,7 +2,7 @@
 
 #include "firmware/FirmwareKey.h"
 
-#include <QSettings>
+#include "platform/UserSettings.h"
 
 std::uint8_t FirmwareKeyByte(const QSettings& settings)
 {
@@ -13,7 +13,6 @@ std::uint8_t FirmwareKeyByte(const QSettings& settings)
 
 std::uint8_t FirmwareKeyByte()
 {
-    const QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("servo-programmer"),
-                             QStringLiteral("servo-programmer"));
+    const UserSettings settings;
     return FirmwareKeyByte(settings);
 }

@@ -1,7 +1,9 @@
 #include "link/ServoPoll.h"
 
+#include "link/ProductionGate.h"
+#include "link/ServoText.h"
+
 #include "params/memory/MemoryMap.h"
-#include "params/memory/ProductionDate.h"
 #include "params/memory/ServoIdentity.h"
 #include "params/memory/VersionAnswer.h"
 
@@ -12,11 +14,6 @@ namespace {
 constexpr std::uint8_t kQueryOrdinary = 0x04;
 constexpr std::uint8_t kQueryAlternate = 0xFE;
 constexpr std::size_t kAnswerOffset = 5; // the VersionAnswer in the reply
-
-QString latin1(const std::string& text)
-{
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 }  // namespace
 
@@ -106,17 +103,17 @@ void ServoPoll::identityFromBlock()
     QString& firmwareLabel = is850 ? panel.cxlblFirm : panel.cxlbl7;
 
     const auto answer = VersionAnswer::FromBytes(reply_.data() + kAnswerOffset);
-    setLabel(firmwareLabel, kFirmwarePrefix + latin1(answer.FirmwareText()));
+    setLabel(firmwareLabel, kFirmwarePrefix + ServoText(answer.FirmwareText()));
 
     identity_.fill(0);
     if (!s_.channel.ReadServoData(cmdReadMemory, kBlockAddress, identity_.data(), kBlockLength)) return;
     const auto identity = IdentityFromBlock(answer, identity_.data());
-    s_.state.ServoNameText = latin1(identity.name).toStdString();
-    setLabel(nameLabel, kServoNamePrefix + latin1(identity.name));
-    setLabel(dateLabel, kManufacturePrefix + latin1(identity.productionDate));
+    s_.state.ServoNameText = ServoText(identity.name).toStdString();
+    setLabel(nameLabel, kServoNamePrefix + ServoText(identity.name));
+    setLabel(dateLabel, kManufacturePrefix + ServoText(identity.productionDate));
 
     if (is850) {
-        CheckProductionDate(identity_.data());
+        CheckProductionDate(s_.state, identity_.data());
         if (display_) display_->ShowParameters850(identity_.data());
     } else {
         s_.state.ProductionDateOk = false;
@@ -131,18 +128,13 @@ void ServoPoll::identity438()
     identity_.fill(0);
     if (!s_.channel.ReadServoData(cmdReadMemory, kIdentity438Address, identity_.data(), kIdentity438Length)) return;
     const auto identity = IdentityFrom438(identity_.data());
-    s_.state.ServoNameText = latin1(identity.name).toStdString();
-    setLabel(panel.cxlblServoName, kServoNamePrefix + latin1(identity.name));
-    setLabel(panel.cxlblFirm, kFirmwarePrefix + latin1(identity.firmware));
-    setLabel(panel.cxlblManuf, kManufacturePrefix + latin1(identity.productionDate));
+    s_.state.ServoNameText = ServoText(identity.name).toStdString();
+    setLabel(panel.cxlblServoName, kServoNamePrefix + ServoText(identity.name));
+    setLabel(panel.cxlblFirm, kFirmwarePrefix + ServoText(identity.firmware));
+    setLabel(panel.cxlblManuf, kManufacturePrefix + ServoText(identity.productionDate));
 
     if (s_.channel.ReadServoData(cmdReadMemory, kRecord438Address, identity_.data(), kRecord438Length) && display_)
         display_->ShowParameters438(identity_.data());
-}
-
-void ServoPoll::CheckProductionDate(const std::uint8_t* block)
-{
-    s_.state.ProductionDateOk = ProductionDateGateOpen(BlockProductionDate(block));
 }
 
 void ServoPoll::setLabel(QString& label, const QString& text)

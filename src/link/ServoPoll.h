@@ -20,8 +20,6 @@ public:
     QTimer tmr1; // 300 ms, disabled until the adapter is ready
 
     void tmr1Timer();
-    // Sets ProductionDateOk from the 95-byte block's production date.
-    void CheckProductionDate(const std::uint8_t* block);
 
 private:
     std::uint8_t nextQueryVariant();

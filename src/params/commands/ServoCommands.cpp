@@ -1,9 +1,11 @@
 #include "params/commands/ServoCommands.h"
 
+#include "link/ProductionGate.h"
+#include "link/ServoText.h"
+
 #include "link/Session.h"
 #include "params/commands/KindParameters.h"
 #include "params/editor/BlockEditor.h"
-#include "params/memory/ProductionDate.h"
 #include "params/memory/ServoIdentity.h"
 #include "params/memory/VersionAnswer.h"
 #include "params/memory/WriteImage438.h"
@@ -41,11 +43,6 @@ std::int32_t KindOfAnswer(const VersionAnswer& answer)
     if (answer.type == kType850) return kKind850;
     if (answer.type == kType760) return kKind760;
     return kKindNone;
-}
-
-QString Latin1(const std::string& text)
-{
-    return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
 }  // namespace
@@ -98,7 +95,7 @@ void ServoCommands::readBlock(bool highLevel)
         return;
     }
     session_.state.ServoKind = kind;
-    session_.panel.cxlblFirm = kFirmwarePrefix + Latin1(answer.FirmwareText());
+    session_.panel.cxlblFirm = kFirmwarePrefix + ServoText(answer.FirmwareText());
     session_.panel.notify();
 
     // Read's own buffer: the working block stays as it is.
@@ -126,7 +123,7 @@ void ServoCommands::showBlockKind(std::int32_t kind, const VersionAnswer& answer
     LinkState& state = session_.state;
     ServoPanel& panel = session_.panel;
     const ServoIdentity identity = IdentityFromBlock(answer, block);
-    state.ServoNameText = Latin1(identity.name).toStdString();
+    state.ServoNameText = ServoText(identity.name).toStdString();
 
     if (kind == kKind855) {
         state.ProductionDateOk = false;
@@ -135,10 +132,10 @@ void ServoCommands::showBlockKind(std::int32_t kind, const VersionAnswer& answer
         session_.cxm1.append(kReadDone);
         return;
     }
-    panel.cxlblServoName = kServoNamePrefix + Latin1(identity.name);
-    panel.cxlblManuf = kManufacturePrefix + Latin1(identity.productionDate);
+    panel.cxlblServoName = kServoNamePrefix + ServoText(identity.name);
+    panel.cxlblManuf = kManufacturePrefix + ServoText(identity.productionDate);
     panel.notify();
-    state.ProductionDateOk = ProductionDateGateOpen(BlockProductionDate(block));
+    CheckProductionDate(state, block);
     editor_.ShowParameters850(block);
     session_.cxm1.append(kReadDone);
     if (highLevel) {

@@ -1,0 +1,8 @@
+#include "link/ProductionGate.h"
+
+#include "params/memory/ProductionDate.h"
+
+void CheckProductionDate(LinkState& state, const std::uint8_t* block)
+{
+    state.ProductionDateOk = ProductionDateGateOpen(BlockProductionDate(block));
+}
