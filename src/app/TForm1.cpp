@@ -8,7 +8,7 @@
 #include "app/ParamPage.h"
 #include "app/SideBar.h"
 #include "app/Theme.h"
-#include "app/WindowMover.h"
+#include "ui/WindowMover.h"
 #include "app/artwork/Artwork.h"
 #include "link/AdapterPresence.h"
 #include "link/Session.h"

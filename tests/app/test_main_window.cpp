@@ -4,7 +4,7 @@
 #include "app/LogView.h"
 #include "app/ParamPage.h"
 #include "app/SideBar.h"
-#include "app/WindowMover.h"
+#include "ui/WindowMover.h"
 
 #include <QCheckBox>
 #include <QLabel>

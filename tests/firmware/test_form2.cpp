@@ -101,11 +101,9 @@ private slots:
         Form2Confirmation confirmation(form, mainWindow);
         whenShown(form, [&] {
             const QPoint start = form.pos();
-            QSignalSpy pressed(form.img1, &Form2Picture::img1MouseDown);
             sendMouse(form.img1, QEvent::MouseButtonPress, QPoint(20, 20), Qt::LeftButton);
             sendMouse(form.img1, QEvent::MouseMove, QPoint(70, 50), Qt::LeftButton);
             sendMouse(form.img1, QEvent::MouseButtonRelease, QPoint(70, 50), Qt::NoButton);
-            QCOMPARE(pressed.count(), 1);
             QCOMPARE(form.pos(), start + QPoint(50, 30));
             QTest::mouseClick(form.btn1, Qt::LeftButton);
         });

@@ -1,19 +1,14 @@
 #include "firmware/view/Form2Picture.h"
 
+#include "ui/Colours.h"
+
 #include <QLinearGradient>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QWindow>
 
 namespace {
 
-// The main window's dark theme.
-const QColor kDeep{23, 16, 14};
-const QColor kPanel{35, 24, 21};
-const QColor kCardBorder{66, 52, 46};
-const QColor kAccent{255, 138, 31};
-const QColor kAccentDark{196, 92, 12};
+using namespace theme;
 
 void paintWarningSign(QPainter& p, const QRectF& box)
 {
@@ -61,23 +56,4 @@ void Form2Picture::paintEvent(QPaintEvent*)
     p.drawLine(QPointF(16, 41.5), QPointF(area.width() - 16, 41.5));
     p.setBrush(Qt::NoBrush);
     p.drawRect(area.adjusted(0.5, 0.5, -0.5, -0.5));
-}
-
-void Form2Picture::mousePressEvent(QMouseEvent* event)
-{
-    QWidget* dialog = window();
-    grabOffset_ = event->globalPosition().toPoint() - dialog->pos();
-    QWindow* handle = dialog->windowHandle();
-    manualMove_ = !(handle && handle->startSystemMove());
-    emit img1MouseDown();
-}
-
-void Form2Picture::mouseMoveEvent(QMouseEvent* event)
-{
-    if (manualMove_ && event->buttons() != Qt::NoButton) window()->move(event->globalPosition().toPoint() - grabOffset_);
-}
-
-void Form2Picture::mouseReleaseEvent(QMouseEvent*)
-{
-    manualMove_ = false;
 }

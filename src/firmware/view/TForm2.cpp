@@ -1,6 +1,7 @@
 #include "firmware/view/TForm2.h"
 
 #include "firmware/view/Form2Picture.h"
+#include "ui/WindowMover.h"
 
 #include <QFont>
 #include <algorithm>
@@ -37,6 +38,7 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWind
 
     img1 = new Form2Picture(this);
     img1->setGeometry(rect());
+    (new WindowMover(*this))->addHandle(img1);  // img1MouseDown
 
     ilbl1 = new QLabel(questionText(QStringLiteral("%1")), img1);
     ilbl1->setGeometry(16, 48, 417, 64);

@@ -1,4 +1,4 @@
-#include "app/WindowMover.h"
+#include "ui/WindowMover.h"
 
 #include <QMouseEvent>
 #include <QWidget>
