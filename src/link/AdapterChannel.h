@@ -15,6 +15,13 @@ constexpr std::uint8_t cmdRestoreDefaults = 0x5A;
 constexpr std::uint8_t cmdAdapterRead = 0x91;
 constexpr std::uint8_t cmdAdapterWrite = 0x90;
 
+// The adapter's 32-byte state block: its first byte tells whether it relays parameter
+// transactions; the handshake writes the block back at this address to initialise it.
+constexpr std::uint16_t kStateBlockLength = 32;
+constexpr std::uint16_t kStateWriteAddress = 0x0100;
+constexpr std::uint8_t kStateUninitialised = 0x00;
+constexpr std::uint8_t kStateReady = 0x01;
+
 constexpr std::uint8_t kReportId = 0x04;
 constexpr std::size_t kChunkMax = 59;
 constexpr std::chrono::milliseconds kReplyTimeout{1000};

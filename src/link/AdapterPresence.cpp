@@ -2,13 +2,6 @@
 
 #include <array>
 
-namespace {
-constexpr std::uint16_t kStateBlockLength = 32;
-constexpr std::uint16_t kStateWriteAddress = 0x0100;
-constexpr std::uint8_t kStateReady = 0x01;
-constexpr std::uint8_t kStateUninitialised = 0x00;
-}  // namespace
-
 AdapterPresence::AdapterPresence(Session& session, HidController& jv1, QTimer& tmr1, QObject* parent)
     : QObject(parent), s_(session), jv1_(jv1), tmr1_(tmr1)
 {

@@ -11,8 +11,6 @@ using namespace sim;
 
 namespace {
 
-constexpr std::uint16_t kStateWriteAddress = 0x0100;
-constexpr std::uint8_t kStateReady = 0x01;
 constexpr std::uint8_t kAlternateQuery = 0xFE;
 constexpr std::uint8_t kRestoredReply = 0xAA;
 constexpr std::uint8_t kInjectedError = 0x05;
