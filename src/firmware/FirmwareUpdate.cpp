@@ -158,8 +158,9 @@ bool FirmwareUpdate::sendRecord(const DataRecord& record, std::size_t line)
     ApplyBootMask(payload, BootMask);
     link_.WriteBootFrame(cmdBootData, payload.data(), payload.size());
     std::uint8_t reply = 0x00;
-    link_.ReadBootReply(&reply, 1);
-    if (reply == record.checksum) return true;
+    // A reply that cannot be read is logged as 0x00 but never taken for a checksum of 0x00.
+    const bool answered = link_.ReadBootReply(&reply, 1);
+    if (answered && reply == record.checksum) return true;
     s_.cxm1.append(fwmsg::kWriteError);
     s_.cxm1.append(fwmsg::writeRejectedAt(reply, line));
     return false;
