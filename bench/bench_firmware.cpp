@@ -146,11 +146,9 @@ void report(benchmark::State& state, std::size_t frames, double seconds)
     state.counters["us_per_frame"] = seconds * 1e6 / static_cast<double>(frames);
 }
 
-void BM_UpdateZeroLatency(benchmark::State& state)
+// Runs the update once per iteration; the mean seconds per run, and the frames of one run.
+double timeUpdates(benchmark::State& state, UpdateBench& bench, std::size_t& frames)
 {
-    NoSleep sleeper;
-    UpdateBench bench(sleeper, std::chrono::microseconds(0));
-    std::size_t frames = 0;
     double seconds = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
@@ -158,7 +156,16 @@ void BM_UpdateZeroLatency(benchmark::State& state)
         seconds += std::chrono::duration<double>(Clock::now() - start).count();
         if (frames == 0) state.SkipWithError("update failed");
     }
-    report(state, frames, seconds / static_cast<double>(state.iterations()));
+    return seconds / static_cast<double>(state.iterations());
+}
+
+void BM_UpdateZeroLatency(benchmark::State& state)
+{
+    NoSleep sleeper;
+    UpdateBench bench(sleeper, std::chrono::microseconds(0));
+    std::size_t frames = 0;
+    const double seconds = timeUpdates(state, bench, frames);
+    report(state, frames, seconds);
 }
 BENCHMARK(BM_UpdateZeroLatency)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -167,13 +174,7 @@ void BM_UpdatePaced1msPerReport(benchmark::State& state)
     ThreadSleeper sleeper;
     UpdateBench bench(sleeper, std::chrono::microseconds(1000));
     std::size_t frames = 0;
-    double seconds = 0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        frames = bench.run();
-        seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        if (frames == 0) state.SkipWithError("update failed");
-    }
+    const double seconds = timeUpdates(state, bench, frames);
     report(state, frames, seconds);
     state.counters["ratio_to_frames_x_2ms"] = seconds / (static_cast<double>(frames) * 0.002);
 }
