@@ -1,6 +1,6 @@
 #include "link/ProductionGate.h"
 
-#include "params/memory/ProductionDate.h"
+#include "memory/ProductionDate.h"
 
 void CheckProductionDate(LinkState& state, const std::uint8_t* block)
 {

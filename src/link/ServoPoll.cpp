@@ -3,9 +3,9 @@
 #include "link/ProductionGate.h"
 #include "link/ServoText.h"
 
-#include "params/memory/MemoryMap.h"
-#include "params/memory/ServoIdentity.h"
-#include "params/memory/VersionAnswer.h"
+#include "memory/MemoryMap.h"
+#include "memory/ServoIdentity.h"
+#include "memory/VersionAnswer.h"
 
 #include <chrono>
 

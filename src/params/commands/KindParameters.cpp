@@ -2,7 +2,7 @@
 
 #include "link/LinkState.h"
 #include "params/editor/BlockEditor.h"
-#include "params/memory/MemoryMap.h"
+#include "memory/MemoryMap.h"
 
 void ShowParametersOfKind(BlockEditor& editor, std::int32_t kind, const std::uint8_t* block)
 {

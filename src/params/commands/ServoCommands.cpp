@@ -6,9 +6,9 @@
 #include "link/Session.h"
 #include "params/commands/KindParameters.h"
 #include "params/editor/BlockEditor.h"
-#include "params/memory/ServoIdentity.h"
-#include "params/memory/VersionAnswer.h"
-#include "params/memory/WriteImage438.h"
+#include "memory/ServoIdentity.h"
+#include "memory/VersionAnswer.h"
+#include "memory/WriteImage438.h"
 #include "platform/UserSeams.h"
 
 #include <chrono>

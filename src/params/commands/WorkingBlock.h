@@ -1,6 +1,6 @@
 #pragma once
 
-#include "params/memory/MemoryMap.h"
+#include "memory/MemoryMap.h"
 
 #include <array>
 #include <cstdint>

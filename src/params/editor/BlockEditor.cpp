@@ -2,9 +2,9 @@
 
 #include "params/editor/EditorRules.h"
 #include "params/editor/LevelUnits.h"
-#include "params/memory/DirectionBit.h"
-#include "params/memory/MemoryMap.h"
-#include "params/memory/PulseRange.h"
+#include "memory/DirectionBit.h"
+#include "memory/MemoryMap.h"
+#include "memory/PulseRange.h"
 
 #include <algorithm>
 #include <array>

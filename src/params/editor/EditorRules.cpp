@@ -1,6 +1,6 @@
 #include "params/editor/EditorRules.h"
 
-#include "params/memory/PulseRange.h"
+#include "memory/PulseRange.h"
 
 #include <QLocale>
 #include <array>

@@ -1,6 +1,6 @@
 #include "link/ServoPoll.h"
 #include "link/core/FakeHid.h"
-#include "params/memory/MemoryMap.h"
+#include "memory/MemoryMap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "CommandRig.h"
 
-#include "params/memory/MemoryMap.h"
+#include "memory/MemoryMap.h"
 #include "sim/AdapterReplies.h"
 
 #include <gtest/gtest.h>

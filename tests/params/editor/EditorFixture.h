@@ -5,7 +5,7 @@
 #include "params/editor/BlockEditor.h"
 #include "params/editor/EditorRules.h"
 #include "params/editor/ParameterEditor.h"
-#include "params/memory/MemoryMap.h"
+#include "memory/MemoryMap.h"
 
 #include <gtest/gtest.h>
 

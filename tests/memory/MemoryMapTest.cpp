@@ -1,10 +1,10 @@
-#include "params/memory/DirectionBit.h"
-#include "params/memory/MemoryMap.h"
-#include "params/memory/ProductionDate.h"
-#include "params/memory/PulseRange.h"
-#include "params/memory/ServoIdentity.h"
-#include "params/memory/VersionAnswer.h"
-#include "params/memory/WriteImage438.h"
+#include "memory/DirectionBit.h"
+#include "memory/MemoryMap.h"
+#include "memory/ProductionDate.h"
+#include "memory/PulseRange.h"
+#include "memory/ServoIdentity.h"
+#include "memory/VersionAnswer.h"
+#include "memory/WriteImage438.h"
 
 #include <gtest/gtest.h>
 

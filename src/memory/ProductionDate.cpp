@@ -1,6 +1,6 @@
-#include "params/memory/ProductionDate.h"
+#include "memory/ProductionDate.h"
 
-#include "params/memory/MemoryMap.h"
+#include "memory/MemoryMap.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "params/memory/WriteImage438.h"
+#include "memory/WriteImage438.h"
 
 #include <algorithm>
 #include <numeric>

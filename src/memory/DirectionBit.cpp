@@ -1,6 +1,6 @@
-#include "params/memory/DirectionBit.h"
+#include "memory/DirectionBit.h"
 
-#include "params/memory/MemoryMap.h"
+#include "memory/MemoryMap.h"
 
 std::uint8_t WithInversion(std::uint8_t optionFlags, bool inverted)
 {

@@ -1,4 +1,4 @@
-#include "params/memory/VersionAnswer.h"
+#include "memory/VersionAnswer.h"
 
 #include <cstdio>
 

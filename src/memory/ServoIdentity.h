@@ -1,6 +1,6 @@
 #pragma once
 
-#include "params/memory/VersionAnswer.h"
+#include "memory/VersionAnswer.h"
 
 #include <cstdint>
 #include <string>

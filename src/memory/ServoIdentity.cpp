@@ -1,7 +1,7 @@
-#include "params/memory/ServoIdentity.h"
+#include "memory/ServoIdentity.h"
 
-#include "params/memory/MemoryMap.h"
-#include "params/memory/ProductionDate.h"
+#include "memory/MemoryMap.h"
+#include "memory/ProductionDate.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
-#include "params/memory/PulseRange.h"
+#include "memory/PulseRange.h"
 
-#include "params/memory/MemoryMap.h"
+#include "memory/MemoryMap.h"
 
 int PpmPresetOf(std::uint16_t upper)
 {
