@@ -1,10 +1,13 @@
 #include "app/CommandLine.h"
+#include "app/DisplayCheck.h"
 #include "app/Program.h"
 #include "app/RunHooks.h"
 #include "app/ServoApplication.h"
 #include "link/hidapi/HidapiController.h"
 #include "sim/SimulatedController.h"
 
+#include <QCoreApplication>
+#include <cstdlib>
 #include <exception>
 
 namespace {
@@ -17,13 +20,31 @@ std::unique_ptr<HidController> makeController(const RunOptions& options)
     return std::make_unique<SimulatedController>(std::make_shared<SimulatedAdapter>(config));
 }
 
+// The window's application object. Without a usable display the program ends with one sentence
+// and a failure status.
+std::unique_ptr<ServoApplication> openApplication(int& argc, char** argv)
+{
+    if (displayMissing(argc, argv)) {
+        reportNoDisplay();
+        std::exit(EXIT_FAILURE);
+    }
+    const DisplayFailureGuard guard;
+    return std::make_unique<ServoApplication>(argc, argv);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    ServoApplication app(argc, argv);
+    ServoApplication::nameProgram();
+    {
+        // Help and version are answered before anything looks for a display.
+        const QCoreApplication early(argc, argv);
+        answerHelpAndVersion(early.arguments());
+    }
+    const std::unique_ptr<ServoApplication> app = openApplication(argc, argv);
     try {
-        const RunOptions options = parseCommandLine(app.arguments());
+        const RunOptions options = parseCommandLine(app->arguments());
         ThreadSleeper sleeper;
         Program program(makeController(options), sleeper);
         TForm1& Form1 = program.window();
@@ -31,7 +52,7 @@ int main(int argc, char** argv)
         RunHooks hooks(program.session().cxm1, Form1, options);
         Form1.show();
         program.start();
-        return app.exec();
+        return app->exec();
     } catch (const std::exception& error) {
         ServoApplication::showException(QString::fromLocal8Bit(error.what()));
     } catch (...) {
