@@ -1,6 +1,7 @@
 #include "app/DisplayCheck.h"
 
 #include <QString>
+#include <QtGlobal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QtGlobal>
-
 // The window needs a display, and Qt ends the program with abort() when its platform cannot
 // start. The user is told in one sentence instead, and the program ends with EXIT_FAILURE.
 
