@@ -6,6 +6,7 @@
 #include "files/SvcFormat.h"
 #include "link/LinkState.h"
 #include "link/MessageLog.h"
+#include "link/ServoText.h"
 #include "platform/UserSeams.h"
 
 #include <algorithm>
@@ -15,10 +16,10 @@ namespace {
 const QString kNotConfigFile = QStringLiteral("Error 701:Can't Open config file!");
 const QString kIncorrectConfigFile = QStringLiteral("Error 702:Incorrect config file!");
 
+// Both are a servo's 8-bit name bytes; letter case is told apart on their characters.
 bool SameNameIgnoringCase(std::string_view inFile, std::string_view servoName)
 {
-    const auto text = [](std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); };
-    return text(inFile).compare(text(servoName), Qt::CaseInsensitive) == 0;
+    return ServoText(inFile).compare(ServoText(servoName), Qt::CaseInsensitive) == 0;
 }
 
 }  // namespace

@@ -20,11 +20,18 @@ std::optional<QByteArray> ReadFileStart(const QString& path, qint64 maxBytes, Er
 
 bool WriteWholeFile(const QString& path, QByteArrayView bytes, ErrorBox& errors)
 {
+    const QFileInfo target(path);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), bytes.size()) != bytes.size() ||
-        !file.commit()) {
-        errors.showError(QStringLiteral("Cannot create file %1").arg(QDir::toNativeSeparators(path)));
-        return false;
-    }
-    return true;
+    // The new file is renamed into place: over a pipe or a device node that would leave a plain
+    // file where the node was.
+    const bool plainTarget = !target.exists() || target.isFile();
+    // QSaveFile buffers what is written; a full disk fails only the flush, and commit() would
+    // still rename the short file over the old one.
+    const bool written = plainTarget && file.open(QIODevice::WriteOnly) &&
+                         file.write(bytes.data(), bytes.size()) == bytes.size() && file.flush() &&
+                         file.error() == QFileDevice::NoError;
+    if (written && file.commit()) return true;
+    file.cancelWriting();
+    errors.showError(QStringLiteral("Cannot create file %1").arg(QDir::toNativeSeparators(path)));
+    return false;
 }

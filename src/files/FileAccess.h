@@ -14,6 +14,7 @@ class ErrorBox;
 // (also for a directory, pipe or device).
 std::optional<QByteArray> ReadFileStart(const QString& path, qint64 maxBytes, ErrorBox& errors);
 
-// Creates or replaces the file with `bytes`; an existing file is replaced only once the new
-// content is complete. False after "Cannot create file <path>".
+// Creates or replaces the plain file with `bytes`; an existing file is replaced only once the new
+// content is complete on disk, so a full disk leaves it as it was. False after
+// "Cannot create file <path>" (also over a directory, pipe or device).
 bool WriteWholeFile(const QString& path, QByteArrayView bytes, ErrorBox& errors);

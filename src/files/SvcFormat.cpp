@@ -12,6 +12,14 @@ constexpr std::string_view kMark = "SUCESS";
 constexpr std::string_view kVersion = "1";
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::size_t kFirstByteLine = 4;
+// A name never holds '*' (a servo's '*' is shown as a space), so '*' and two hex digits stand
+// for a name byte that would end the text or its line; every other name is written as it is.
+constexpr char kNameEscape = '*';
+
+// The longest text: every name byte escaped to three characters, and the most byte lines.
+static_assert(kMark.size() + kVersion.size() + 3 * kSvcMaxName + 2 /* "95" */ + 4 * kLineEnd.size() +
+                  kSvcMaxBytes * (2 + kLineEnd.size()) <=
+              kSvcSize);
 
 char asciiLower(char c)
 {
@@ -69,13 +77,47 @@ std::optional<std::uint8_t> hexByte(std::string_view line)
     return static_cast<std::uint8_t>(value);
 }
 
+std::string escapeName(std::string_view name)
+{
+    std::string line;
+    for (char c : name) {
+        if (c == '\0' || c == '\r' || c == '\n' || c == kNameEscape) {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%c%.2X", kNameEscape,
+                          static_cast<unsigned>(static_cast<unsigned char>(c)));
+            line += escaped;
+        } else {
+            line += c;
+        }
+    }
+    return line;
+}
+
+// A '*' without two hex digits after it stays as it is.
+std::string unescapeName(std::string_view line)
+{
+    std::string name;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const auto byte =
+            line[i] == kNameEscape && i + 2 < line.size() ? hexByte(line.substr(i + 1, 2)) : std::nullopt;
+        if (byte) {
+            name += static_cast<char>(*byte);
+            i += 2;
+        } else {
+            name += line[i];
+        }
+    }
+    return name;
+}
+
 }  // namespace
 
 SvcPlaintext BuildSvcPlaintext(std::string_view servoName, std::span<const std::uint8_t> bytes)
 {
     bytes = bytes.first(std::min(bytes.size(), kSvcMaxBytes));
     std::string text;
-    for (std::string_view line : {kMark, kVersion, servoName.substr(0, kSvcMaxName)}) {
+    const std::string nameLine = escapeName(servoName.substr(0, kSvcMaxName));
+    for (std::string_view line : {kMark, kVersion, std::string_view(nameLine)}) {
         text += line;
         text += kLineEnd;
     }
@@ -99,7 +141,7 @@ SvcContent ParseSvcPlaintext(const SvcPlaintext& plaintext, std::string_view ser
 
     if (!equalsIgnoringCase(line(0), kMark)) return {SvcVerdict::NotConfigFile, {}};
     const SvcContent incorrect{SvcVerdict::Incorrect, {}};
-    if (decimal(line(1)) != 1 || !sameName(line(2), servoName)) return incorrect;
+    if (decimal(line(1)) != 1 || !sameName(unescapeName(line(2)), servoName)) return incorrect;
 
     const auto count = decimal(line(3));
     if (!count || *count < 0 || *count > static_cast<long long>(kSvcMaxBytes)) return incorrect;

@@ -11,6 +11,8 @@
 // The plaintext of an engineering file (.svc): the text lines "SUCESS", "1", the servo name,
 // the byte count N and N lines of two upper-case hex digits, each line ended by CR LF, then
 // zero bytes up to 512. The file itself is this plaintext encrypted whole.
+// The name line holds the name's own 8-bit bytes, except that a zero byte, CR, LF and '*' are
+// written as '*' and two upper-case hex digits ("*0D"), so that any name reads back equal.
 
 constexpr std::size_t kSvcSize = 512;
 constexpr std::size_t kSvcMaxFileSize = 1024;  // larger files are refused unread
@@ -38,5 +40,5 @@ struct SvcContent {
 using NameMatch = std::function<bool(std::string_view inFile, std::string_view servoName)>;
 
 // Judges a decrypted plaintext. The text ends at the first zero byte; lines end at CR, LF or
-// CR LF. Every line is checked before anything is returned, so a refused file yields no bytes.
+// CR LF. The name is compared once its escapes are undone. Every line is checked before anything is returned, so a refused file yields no bytes.
 SvcContent ParseSvcPlaintext(const SvcPlaintext& plaintext, std::string_view servoName, const NameMatch& sameName);

@@ -5,6 +5,7 @@
 #include "firmware/FirmwareMessages.h"
 #include "firmware/ModelConfirmation.h"
 #include "link/Session.h"
+#include "link/ServoText.h"
 #include "platform/UserSeams.h"
 
 #include <QLocale>
@@ -116,7 +117,7 @@ bool FirmwareUpdate::headerAccepted(const FirmwareHeader& header)
     if (header.ModelCode != bootModelCode_) return refuse(fwmsg::kWrongModelCode);
 
     const QString modelName = QString::fromLatin1(header.ModelName);
-    const QString servoName = withoutSpaces(QString::fromStdString(s_.state.ServoNameText));
+    const QString servoName = withoutSpaces(ServoText(s_.state.ServoNameText));
     if (servoName.size() >= 2 || s_.state.ServoKind != kKindNone) {
         const QLocale locale;
         if (locale.toLower(modelName) != locale.toLower(servoName)) return refuse(fwmsg::kWrongModelName);

@@ -22,5 +22,5 @@ struct LinkState {
     bool ProductionDateOk = false;
     int PollPhase = 0;
     std::int32_t ServoKind = kKindNone;
-    std::string ServoNameText;  // UTF-8, without the "Servo Name: " prefix
+    std::string ServoNameText;  // the name's 8-bit bytes as the servo holds them; shown through ServoText
 };

@@ -108,7 +108,7 @@ void ServoPoll::identityFromBlock()
     identity_.fill(0);
     if (!s_.channel.ReadServoData(cmdReadMemory, kBlockAddress, identity_.data(), kBlockLength)) return;
     const auto identity = IdentityFromBlock(answer, identity_.data());
-    s_.state.ServoNameText = ServoText(identity.name).toStdString();
+    s_.state.ServoNameText = identity.name;
     setLabel(nameLabel, kServoNamePrefix + ServoText(identity.name));
     setLabel(dateLabel, kManufacturePrefix + ServoText(identity.productionDate));
 
@@ -128,7 +128,7 @@ void ServoPoll::identity438()
     identity_.fill(0);
     if (!s_.channel.ReadServoData(cmdReadMemory, kIdentity438Address, identity_.data(), kIdentity438Length)) return;
     const auto identity = IdentityFrom438(identity_.data());
-    s_.state.ServoNameText = ServoText(identity.name).toStdString();
+    s_.state.ServoNameText = identity.name;
     setLabel(panel.cxlblServoName, kServoNamePrefix + ServoText(identity.name));
     setLabel(panel.cxlblFirm, kFirmwarePrefix + ServoText(identity.firmware));
     setLabel(panel.cxlblManuf, kManufacturePrefix + ServoText(identity.productionDate));

@@ -122,6 +122,72 @@ TEST(EngineeringFiles, Kind438RoundTripSendsTheWriteImage)
     EXPECT_EQ(rig.workingBlock[21], 0xEE);
 }
 
+// Takes the servo off the adapter and puts on one of `kind` whose 8 name bytes are `name`, as
+// the poll finds it.
+void attachServoNamed(FilesRig& rig, std::int32_t kind, const Bytes& name)
+{
+    rig.adapter->setServo(0);
+    rig.poll.tmr1Timer();
+    rig.adapter->setServo(kind);
+    ASSERT_TRUE(rig.adapter->servo()->poke(kind == 438 ? 0x55AA : 64, name));
+    for (int i = 0; i < 2 && !rig.session.state.ServoPresent; ++i) rig.poll.tmr1Timer();
+    ASSERT_EQ(rig.session.state.ServoKind, kind);
+    rig.clearRecords();
+}
+
+struct NameCase {
+    const char* what;
+    Bytes name;             // the 8 bytes in servo memory
+    std::string nameBytes;  // the name as the servo holds it ('*' shown as a space)
+    std::string nameLine;   // line 2 of the file
+    QString shown;          // the name label
+};
+
+const NameCase kNames[] = {
+    {"line ends", {'A', '\r', 'B', '\n', '\r', '\n', 'C', 0}, "A\rB\n\r\nC", "A*0DB*0A*0D*0AC",
+     QStringLiteral("A\rB\n\r\nC")},
+    {"bytes 0x80 and above", {0x80, 0xA9, 0xC4, 0xE9, 0xFF, 0x2A, 'Z', 0xB5}, "\x80\xA9\xC4\xE9\xFF Z\xB5",
+     "\x80\xA9\xC4\xE9\xFF Z\xB5", QStringLiteral(u"\u0080\u00A9\u00C4\u00E9\u00FF Z\u00B5")},
+};
+
+// A servo's own engineering file loads back for that servo whatever bytes its name holds: the
+// name is kept as the servo's bytes, written so into the file and decoded only for the label.
+TEST(EngineeringFiles, AServosOwnFileLoadsBackWhateverItsName)
+{
+    for (std::int32_t kind : {850, 438}) {
+        for (const NameCase& c : kNames) {
+            SCOPED_TRACE(testing::Message() << kind << " " << c.what);
+            FilesRig rig(kind);
+            attachServoNamed(rig, kind, c.name);
+            EXPECT_EQ(rig.session.state.ServoNameText, c.nameBytes);
+            EXPECT_EQ(rig.session.panel.cxlblServoName, "Servo Name: " + c.shown);
+
+            const QByteArray file = dumpServo(rig, "own.svc");
+            EXPECT_EQ(rig.session.state.ServoNameText, c.nameBytes);  // as Read found it
+            EXPECT_EQ(rig.session.panel.cxlblServoName, "Servo Name: " + c.shown);
+            EXPECT_TRUE(plaintextOf(file).starts_with(lines({"SUCESS", "1", c.nameLine, kind == 438 ? "21" : "95"})))
+                << testing::PrintToString(plaintextOf(file));
+
+            attachServoNamed(rig, kind, c.name);  // the name as the poll reads it
+            loadToServo(rig, rig.path("own.svc"));
+            EXPECT_EQ(rig.log(), (QStringList{HighWrite, WriteOk}));
+        }
+    }
+}
+
+TEST(EngineeringFiles, NamesCompareAsTheServosBytesIgnoringLetterCase)
+{
+    FilesRig rig(850);
+    attachServoNamed(rig, 850, {0xC9, 'A', 0, 0, 0, 0, 0, 0});  // "ÉA" in 8-bit characters
+    const auto loadNamed = [&rig](const std::string& nameLine) {
+        loadToServo(rig, rig.writeFile("e.svc", SvcFile(lines({"SUCESS", "1", nameLine, "95"}) + byteLines(95))));
+        return rig.log();
+    };
+    EXPECT_EQ(loadNamed("\xC9""A"), (QStringList{HighWrite, WriteOk}));
+    EXPECT_EQ(loadNamed("\xE9""a"), (QStringList{HighWrite, WriteOk}));
+    EXPECT_EQ(loadNamed("\xC3\x89""A"), (QStringList{HighWrite, E702, E506}));  // the name as UTF-8
+}
+
 TEST(EngineeringFiles, SaveCancelledOrUncreatableWritesNothing)
 {
     FilesRig rig(850);

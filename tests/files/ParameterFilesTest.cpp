@@ -188,16 +188,21 @@ TEST(FileCommands, AFileThatCannotBeOpenedOrCreatedEndsInTheErrorBox)
     const QString pipe = rig.path("pipe.svo");
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     const QString uncreatable = rig.path("no/such/dir/s.svo");
-    rig.dialogs.answers = {missing, pipe, rig.dir.path(), uncreatable};
+    rig.dialogs.answers = {missing, pipe, rig.dir.path(), uncreatable, pipe};
     rig.files.imgOpenClick();
     rig.files.imgOpenClick();
     rig.files.imgOpenClick();
     rig.files.imgSaveClick();
+    rig.files.imgSaveClick();  // saving would put a plain file in the pipe's place
 
     EXPECT_EQ(rig.errors.texts, (QStringList{"Cannot open file " + missing, "Cannot open file " + pipe,
-                                             "Cannot open file " + rig.dir.path(), "Cannot create file " + uncreatable}));
+                                             "Cannot open file " + rig.dir.path(), "Cannot create file " + uncreatable,
+                                             "Cannot create file " + pipe}));
     EXPECT_EQ(rig.workingBlock, before);
     EXPECT_TRUE(rig.log().isEmpty());
+    struct stat node {};
+    ASSERT_EQ(::stat(QFile::encodeName(pipe).constData(), &node), 0);
+    EXPECT_TRUE(S_ISFIFO(node.st_mode));
 }
 
 }  // namespace

@@ -55,6 +55,38 @@ TEST(SvcFormat, AnOversizedNameIsCutSoTheTextStillFits)
     EXPECT_EQ(parsed.bytes, Bytes(95, 0x11));
 }
 
+TEST(SvcFormat, AnyNameReadsBackEqual)
+{
+    const std::string awkward[] = {
+        "AB\rCD",   "AB\nCD", "\r\n",      std::string(8, '\r'), "50*",         "*0D",  "*",
+        "A*2",      "**",     "\r*0A\n*",  std::string("A\0B", 3), "\x80\xA9\xFF", "SV 850HV"};
+    for (const std::string& name : awkward) {
+        const SvcContent parsed = ParseSvcPlaintext(BuildSvcPlaintext(name, Bytes{0x42}), name, exactName);
+        EXPECT_EQ(parsed.verdict, SvcVerdict::Accepted) << testing::PrintToString(name);
+        EXPECT_EQ(parsed.bytes, Bytes{0x42}) << testing::PrintToString(name);
+    }
+    // Thirty-two bytes, each escaped, still leave room for 95 byte lines.
+    const std::string lineEnds(600, '\n');
+    const SvcContent parsed =
+        ParseSvcPlaintext(BuildSvcPlaintext(lineEnds, Bytes(95, 0x11)), lineEnds.substr(0, kSvcMaxName), exactName);
+    EXPECT_EQ(parsed.verdict, SvcVerdict::Accepted);
+    EXPECT_EQ(parsed.bytes, Bytes(95, 0x11));
+}
+
+TEST(SvcFormat, OnlyBytesThatWouldBreakTheNameLineAreEscaped)
+{
+    const auto nameLine = [](const std::string& name) {
+        const std::string text = textOf(BuildSvcPlaintext(name, {}));
+        return text.substr(0, text.size() - 5).substr(11);  // between "SUCESS\r\n1\r\n" and "\r\n0\r\n"
+    };
+    for (int b = 1; b <= 0xFF; ++b) {
+        if (b == '\r' || b == '\n' || b == '*') continue;
+        const std::string name = {'<', static_cast<char>(b), '>'};
+        EXPECT_EQ(nameLine(name), name) << b;
+    }
+    EXPECT_EQ(nameLine(std::string("A\rB\nC*\0", 7)), "A*0DB*0AC*2A*00");
+}
+
 struct ParseCase {
     const char* what;
     std::string text;

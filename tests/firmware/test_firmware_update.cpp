@@ -249,6 +249,24 @@ TEST_F(FirmwareUpdateTest, ModelNameMatchesWithoutSpacesAndLetterCase)
     EXPECT_EQ(rig.log().last(), fwmsg::kSuccess);
 }
 
+TEST_F(FirmwareUpdateTest, ModelNameMatchesTheServosEightBitName)
+{
+    for (const auto& [header, outcome] : {std::pair{"@0850\xE9""clair\r\n$0000\r\n", fwmsg::kSuccess},
+                                          std::pair{"@0850\xC3\x89""CLAIR\r\n$0000\r\n", fwmsg::kWrongModelName}}) {
+        UpdateRig rig(kKind850);
+        rig.adapter->setServo(kKindNone);
+        rig.poll.tmr1Timer();
+        rig.adapter->setServo(kKind850);
+        const std::vector<std::uint8_t> name{0xC9, 'C', 'L', 'A', 'I', 'R', 0, 0};  // "ÉCLAIR" in 8-bit characters
+        ASSERT_TRUE(rig.adapter->servo()->poke(64, name));
+        rig.poll.tmr1Timer();
+        ASSERT_EQ(rig.session.state.ServoNameText, "\xC9""CLAIR");
+
+        rig.update(rig.firmwareFile(header));
+        EXPECT_EQ(rig.log().last(), outcome) << header;
+    }
+}
+
 TEST_F(FirmwareUpdateTest, AdapterOf12WithNoKindKnownReadsFirstAndSwitchesModeAroundTheUpdate)
 {
     UpdateRig rig(kKind760);  // unknown to the poll; Read finds it

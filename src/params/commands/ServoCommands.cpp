@@ -123,7 +123,7 @@ void ServoCommands::showBlockKind(std::int32_t kind, const VersionAnswer& answer
     LinkState& state = session_.state;
     ServoPanel& panel = session_.panel;
     const ServoIdentity identity = IdentityFromBlock(answer, block);
-    state.ServoNameText = ServoText(identity.name).toStdString();
+    state.ServoNameText = identity.name;
 
     if (kind == kKind855) {
         state.ProductionDateOk = false;
