@@ -79,6 +79,7 @@ TEST_F(FirmwareLoaderTest, EveryFaultIsFoundAndNoPlainTextIsLeft)
 {
     const QString good = encrypted("hello\n", 0x11);
     QFile::resize(encrypted(QByteArray(40, 'x'), 0x11, "short.sfw"), 48);
+    QFile::resize(encrypted("@0850DS850\n:00000001FF\n", 0x11, "large.sfw"), kMaxFirmwareFileSize + 16);
     struct Case {
         QString path;
         std::uint8_t keyByte;
@@ -88,7 +89,8 @@ TEST_F(FirmwareLoaderTest, EveryFaultIsFoundAndNoPlainTextIsLeft)
         {good, 0x12, FirmwareFault::NoLine},  // another key: the header marker is wrong
         {encrypted("", 0x11, "empty.sfw"), 0x11, FirmwareFault::NoLine},
         {work_.filePath("short.sfw"), 0x11, FirmwareFault::Damaged},
-        {good, 0x11, FirmwareFault::BadHexField},  // line 0 is no header
+        {good, 0x11, FirmwareFault::BadLine},  // line 0 is no header
+        {work_.filePath("large.sfw"), 0x11, FirmwareFault::TooLarge},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DecryptAndLoad(xs1_, c.path, c.keyByte).fault, c.fault) << c.path.toStdString();
