@@ -98,13 +98,19 @@ TEST_F(FirmwareLoaderTest, EveryFaultIsFoundAndNoPlainTextIsLeft)
     }
 }
 
+// Decimal, or hex after "0x"; a leading zero does not make a number octal.
 TEST(FirmwareKeySetting, OverridesTheDefaultOnlyWithAByteValue)
 {
     QTemporaryDir dir;
     QSettings settings(dir.filePath("servo.ini"), QSettings::IniFormat);
     EXPECT_EQ(FirmwareKeyByte(settings), kFirmwareKeyByteDefault);
+    const std::uint8_t fallback = kFirmwareKeyByteDefault;
     for (const auto& [text, expected] : std::initializer_list<std::pair<const char*, std::uint8_t>>{
-             {"0x5a", 0x5A}, {"200", 200}, {" 7 ", 7}, {"256", kFirmwareKeyByteDefault}, {"key", kFirmwareKeyByteDefault}}) {
+             {"060", 60},   {"010", 10},   {"08", 8},          {"0", 0},           {"0255", 255},
+             {"200", 200},  {" 7 ", 7},    {"0x5a", 0x5A},     {"0X5A", 0x5A},     {"0x05", 0x05},
+             {"0xff", 255}, {"256", fallback}, {"0x100", fallback}, {"0x", fallback}, {"", fallback},
+             {"-1", fallback}, {"+7", fallback}, {"1e2", fallback}, {"0o17", fallback}, {"0x-1", fallback},
+             {"key", fallback}, {"99999999999", fallback}}) {
         settings.setValue(kFirmwareKeySetting, text);
         EXPECT_EQ(FirmwareKeyByte(settings), expected) << text;
     }
