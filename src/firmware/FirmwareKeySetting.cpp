@@ -4,32 +4,19 @@
 
 #include "platform/UserSettings.h"
 
-#include <algorithm>
-
-namespace {
-
-bool isDecimalDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
-bool isHexDigit(QChar c)
-{
-    return isDecimalDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-}
-
-}  // namespace
+#include <charconv>
+#include <string_view>
 
 std::optional<std::uint8_t> ParseKeyByte(QStringView text)
 {
-    text = text.trimmed();
-    const bool hex = text.startsWith(u"0x", Qt::CaseInsensitive);
-    if (hex) text = text.mid(2);
-    if (text.isEmpty() || !std::all_of(text.begin(), text.end(), hex ? isHexDigit : isDecimalDigit))
-        return std::nullopt;
-    bool ok = false;
-    const uint value = text.toUInt(&ok, hex ? 16 : 10);
-    if (!ok || value > 0xFF) return std::nullopt;
+    const QByteArray latin1 = text.trimmed().toLatin1();
+    std::string_view digits(latin1.constData(), static_cast<std::size_t>(latin1.size()));
+    const bool hex = digits.starts_with("0x") || digits.starts_with("0X");
+    if (hex) digits.remove_prefix(2);
+    unsigned value = 0;
+    const char* end = digits.data() + digits.size();
+    const auto [stop, error] = std::from_chars(digits.data(), end, value, hex ? 16 : 10);
+    if (error != std::errc() || stop != end || value > 0xFF) return std::nullopt;
     return static_cast<std::uint8_t>(value);
 }
 

@@ -110,7 +110,7 @@ TEST(FirmwareKeySetting, OverridesTheDefaultOnlyWithAByteValue)
              {"200", 200},  {" 7 ", 7},    {"0x5a", 0x5A},     {"0X5A", 0x5A},     {"0x05", 0x05},
              {"0xff", 255}, {"256", fallback}, {"0x100", fallback}, {"0x", fallback}, {"", fallback},
              {"-1", fallback}, {"+7", fallback}, {"1e2", fallback}, {"0o17", fallback}, {"0x-1", fallback},
-             {"key", fallback}, {"99999999999", fallback}}) {
+             {"0x0x5", fallback}, {"\u0666\u0660", fallback}, {"key", fallback}, {"99999999999", fallback}}) {
         settings.setValue(kFirmwareKeySetting, text);
         EXPECT_EQ(FirmwareKeyByte(settings), expected) << text;
     }
