@@ -1,44 +1,67 @@
 #include "firmware/FirmwareLine.h"
 
 #include "firmware/FirmwareText.h"
+#include "firmware/HexRecord.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace {
 
 constexpr std::size_t kNameStart = 6;
 constexpr std::size_t kNameWidth = 8;
+constexpr std::size_t kEraseLineLength = 5;  // "$" and four hex digits
 
-// Pair m stands at positions 2m+2 and 2m+3, for every m below (L - 1) / 2.
-std::optional<std::vector<std::uint8_t>> convertPairs(std::string_view line)
+ClassifiedLine damaged(LineFault fault)
 {
-    std::vector<std::uint8_t> bytes;
-    const std::size_t pairs = line.empty() ? 0 : (line.size() - 1) / 2;
-    bytes.reserve(pairs);
-    for (std::size_t m = 0; m < pairs; ++m) {
-        const auto byte = hexField(line, 2 * m + 2);
-        if (!byte) return std::nullopt;
-        bytes.push_back(*byte);
-    }
-    return bytes;
+    ClassifiedLine classified;
+    classified.fault = fault;
+    return classified;
 }
 
-ClassifiedLine classifyRecord(std::string_view line, FirmwareLine classified)
+ClassifiedLine classifyErase(std::string_view line)
 {
-    const auto pairs = convertPairs(line);
-    if (!pairs) return {classified, LineFault::BadHexField};
-    const std::size_t dataLength = (*pairs)[0];
-    if (dataLength > kMaxRecordData) return {classified, LineFault::RecordTooLong};
-    const std::size_t bodyLength = 4 + dataLength;
-    if (pairs->size() <= bodyLength) return {classified, LineFault::BadHexField};
+    if (line.size() != kEraseLineLength) return damaged(LineFault::NotALine);
+    const auto first = hexField(line, 2);
+    const auto second = hexField(line, 4);
+    if (!first || !second) return damaged(LineFault::BadHexField);
+    ClassifiedLine classified;
+    classified.line.erase = std::array<std::uint8_t, 2>{*first, *second};
+    return classified;
+}
 
-    DataRecord record;
-    std::copy_n(pairs->begin(), bodyLength, record.body.begin());
-    record.bodyLength = bodyLength;
-    record.checksum = (*pairs)[bodyLength];
-    classified.record = record;
-    return {classified, LineFault::None};
+LineFault lineFault(HexRecordFault fault)
+{
+    switch (fault) {
+    case HexRecordFault::None:
+        break;
+    case HexRecordFault::NotARecord:
+        return LineFault::NotALine;
+    case HexRecordFault::BadHexField:
+        return LineFault::BadHexField;
+    case HexRecordFault::LengthMismatch:
+        return LineFault::LengthMismatch;
+    case HexRecordFault::WrongChecksum:
+        return LineFault::WrongChecksum;
+    }
+    return LineFault::None;
+}
+
+ClassifiedLine classifyRecord(std::string_view line)
+{
+    const HexRecord record = ReadHexRecord(line);
+    if (record.fault != HexRecordFault::None) return damaged(lineFault(record.fault));
+    if (record.type() > kHexLastKnownType) return damaged(LineFault::UnknownType);
+
+    ClassifiedLine classified;
+    classified.endRecord = record.type() == kHexEndRecord;
+    if (record.type() != kHexDataRecord) return classified;
+    if (record.dataLength() > kMaxRecordData) return damaged(LineFault::RecordTooLong);
+    DataRecord data;
+    data.bodyLength = record.bytes.size() - 1;
+    std::copy_n(record.bytes.begin(), data.bodyLength, data.body.begin());
+    data.checksum = record.bytes.back();
+    classified.line.record = data;
+    return classified;
 }
 
 }  // namespace
@@ -61,14 +84,7 @@ std::optional<FirmwareHeader> ReadHeader(std::string_view line)
 
 ClassifiedLine ClassifyLine(std::string_view line)
 {
-    FirmwareLine classified;
-    if (line.find('$') != std::string_view::npos) {
-        const auto first = hexField(line, 2);
-        const auto second = hexField(line, 4);
-        if (!first || !second) return {classified, LineFault::BadHexField};
-        classified.erase = std::array<std::uint8_t, 2>{*first, *second};
-    }
-    const bool isRecord = line.find(':') != std::string_view::npos && line.size() >= 9 && line.substr(7, 2) == "00";
-    if (isRecord) return classifyRecord(line, classified);
-    return {classified, LineFault::None};
+    if (line.empty()) return {};
+    if (line.front() == '$') return classifyErase(line);
+    return classifyRecord(line);
 }

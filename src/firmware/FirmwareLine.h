@@ -27,7 +27,7 @@ constexpr std::size_t kMaxRecordData = 17;
 struct DataRecord {
     std::array<std::uint8_t, 4 + kMaxRecordData> body{};
     std::size_t bodyLength = 0;  // 4 + LL
-    std::uint8_t checksum = 0;   // as the file states it
+    std::uint8_t checksum = 0;
 };
 
 struct FirmwareLine {
@@ -35,18 +35,25 @@ struct FirmwareLine {
     std::optional<DataRecord> record;
 };
 
+// Why a line after the header is damage. A single flipped bit garbles a whole cipher block of
+// the plain text, so nothing short of a complete, well-formed line is sent.
 enum class LineFault {
     None,
-    BadHexField,    // a hex field does not convert, or the record ends before its checksum
-    RecordTooLong,  // more than kMaxRecordData data bytes
+    NotALine,        // neither an erase line, an Intel HEX record nor empty
+    BadHexField,     // a character that must be a hex digit is not one
+    LengthMismatch,  // a record's length field does not match the bytes it carries
+    WrongChecksum,   // a record's checksum does not match its bytes
+    UnknownType,     // a record type other than 00 to 05
+    RecordTooLong,   // a data record of more than kMaxRecordData data bytes
 };
 
 struct ClassifiedLine {
     FirmwareLine line;
     LineFault fault = LineFault::None;
+    bool endRecord = false;  // the Intel HEX end-of-file record
 };
 
-// Erase line: "$" anywhere, arguments at positions 2-3 and 4-5. Data record: ":" anywhere
-// and positions 8-9 exactly "00"; converted pair by pair from position 2. A line may be both;
-// a line that is neither gives an empty FirmwareLine.
+// A line after the header: an erase line is "$" and four hex digits, the two erase arguments; a
+// line with ":" is a complete Intel HEX record of a known type with a right checksum, of which
+// only data records are sent; an empty line sends nothing; anything else is damage.
 ClassifiedLine ClassifyLine(std::string_view line);

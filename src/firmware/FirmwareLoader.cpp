@@ -6,6 +6,7 @@
 #include "firmware/PrivateTempFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <optional>
 #include <string_view>
 
@@ -31,6 +32,7 @@ FirmwareFile faulted(FirmwareFault fault)
 
 FirmwareFile DecryptAndLoad(TXAes& xs1, const QString& pickedPath, std::uint8_t keyByte)
 {
+    if (QFileInfo(pickedPath).size() > kMaxFirmwareFileSize) return faulted(FirmwareFault::TooLarge);
     std::optional<QByteArray> plain;
     int result = TXAes::DecCannotOpen;
     {

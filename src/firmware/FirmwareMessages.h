@@ -26,5 +26,7 @@ QString writeRejectedAt(std::uint8_t reply, std::size_t line);
 QString progress(std::size_t line, std::size_t count);
 // The one line that says why a picked file cannot be sent.
 QString fileFault(const FirmwareFile& file);
+// The one line of an update that something unforeseen ended (an exception), with its reason.
+QString updateStopped(const QString& reason);
 
 }  // namespace fwmsg

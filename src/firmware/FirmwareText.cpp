@@ -12,6 +12,11 @@ std::optional<std::uint8_t> hexDigit(char c)
 
 }  // namespace
 
+bool isHexDigit(char c)
+{
+    return hexDigit(c).has_value();
+}
+
 std::vector<std::string> splitLines(std::string_view text)
 {
     std::vector<std::string> lines;

@@ -10,6 +10,8 @@
 
 #include <QLocale>
 #include <QTimer>
+#include <exception>
+#include <new>
 
 namespace {
 
@@ -28,7 +30,23 @@ FirmwareUpdate::FirmwareUpdate(Session& session, FirmwareUpdateParts parts)
 {
 }
 
+// Nothing that ends a run may leave the servo in its boot loader: an exception (a failed
+// allocation, a throwing dialog) ends it here as the failures of its step do.
 void FirmwareUpdate::imgUPFClick()
+{
+    phase_ = Phase::BeforeBootLoader;
+    try {
+        run();
+    } catch (const std::bad_alloc&) {
+        stopped(QStringLiteral("not enough memory"));
+    } catch (const std::exception& error) {
+        stopped(QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        stopped(QStringLiteral("an unexpected error"));
+    }
+}
+
+void FirmwareUpdate::run()
 {
     parts_.tmr1.stop();
     if (!s_.state.AdapterReady || s_.state.PollBusy) {
@@ -69,6 +87,7 @@ void FirmwareUpdate::imgUPFClick()
 
     s_.cxm1.append(fwmsg::kUpdating);
     s_.cxm1.repaintNow();
+    phase_ = Phase::Transfer;
     if (!transfer(file)) {
         abort();
         return;
@@ -78,6 +97,7 @@ void FirmwareUpdate::imgUPFClick()
 
 bool FirmwareUpdate::enterBootLoader()
 {
+    phase_ = Phase::InBootLoader;
     link_.WriteBootFrame(cmdBootEnter, kBootEntryValue.data(), kBootEntryValue.size());
     s_.channel.sleeper().Sleep(kBootEntryPause);
     std::array<std::uint8_t, kBootVersionReplySize> version{};
@@ -187,6 +207,22 @@ void FirmwareUpdate::abort()
 {
     link_.LeaveBootLoader();
     s_.cxm1.append(fwmsg::kAborted);
+}
+
+void FirmwareUpdate::stopped(const QString& reason)
+{
+    s_.cxm1.append(fwmsg::updateStopped(reason));
+    switch (phase_) {
+    case Phase::BeforeBootLoader:
+        parts_.tmr1.start();
+        break;
+    case Phase::InBootLoader:
+        leaveAndResume();
+        break;
+    case Phase::Transfer:
+        abort();
+        break;
+    }
 }
 
 void FirmwareUpdate::succeed()

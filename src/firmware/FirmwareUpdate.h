@@ -34,11 +34,16 @@ public:
     void imgUPFClick();
 
 private:
+    enum class Phase { BeforeBootLoader, InBootLoader, Transfer };
+
+    void run();
     // Ends a run before the transfer: the boot loader is left and the poll resumed.
     void leaveAndResume();
     // Ends a run that was cancelled or refused in the transfer: the poll stays stopped.
     void abort();
     void succeed();
+    // Ends a run that an exception cut short, as a failure of the phase it was in.
+    void stopped(const QString& reason);
 
     bool enterBootLoader();
     bool keyExchange();
@@ -52,6 +57,7 @@ private:
     FirmwareUpdateParts parts_;
     BootLink link_;
     BootRandom random_;
+    Phase phase_ = Phase::BeforeBootLoader;
     bool modeFrameSent_ = false;
     BootPayload BootMask{};
     std::array<std::uint8_t, 2> bootModelCode_{};

@@ -1,14 +1,18 @@
 #pragma once
 
 #include <QSettings>
+#include <QString>
 
 // The user's settings file: INI in the XDG config location
-// (~/.config/servo-programmer/servo-programmer.ini). Absent keys mean the built-in defaults.
+// ($XDG_CONFIG_HOME/servo-programmer/servo-programmer.ini). Absent keys mean the built-in defaults.
+// Every reader of the user's settings opens them through this class.
+//
+// The file is read only when it is absent or a regular file: opening a FIFO or a device there
+// would block until someone writes to it. Anything else reads as no settings at all, which is
+// said on stderr.
 class UserSettings : public QSettings {
 public:
-    UserSettings()
-        : QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("servo-programmer"),
-                    QStringLiteral("servo-programmer"))
-    {
-    }
+    UserSettings();
+
+    static QString filePath();
 };

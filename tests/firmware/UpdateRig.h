@@ -120,6 +120,7 @@ public:
     TXAes xs1;
     FakeDialogs dlgOpen1;
     FakeConfirmation form2;
+    std::function<std::uint8_t()> keyByte = [] { return kTestKeyByte; };
     FirmwareUpdate upf{session, {poll.tmr1, xs1, dlgOpen1, form2, [this] { servoCommands.imgReadClick(); },
-                                 [] { return kTestKeyByte; }}};
+                                 [this] { return keyByte(); }}};
 };

@@ -32,17 +32,17 @@ int fwpack(const QStringList& arguments, const QString& configHome)
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
-void setKeyByte(const QString& configHome, std::uint8_t keyByte)
+void setKeyByte(const QString& configHome, const QString& text)
 {
     QSettings settings(configHome + QStringLiteral("/servo-programmer/servo-programmer.ini"), QSettings::IniFormat);
-    settings.setValue(kFirmwareKeySetting, QString::number(keyByte));
+    settings.setValue(kFirmwareKeySetting, text);
 }
 
 TEST(FirmwareImage, PackedByTheToolAndFlashedThroughUpfMatchesTheBinary)
 {
     UpdateRig rig(kKind850);
     const QString configHome = rig.files.filePath(QStringLiteral("config"));
-    setKeyByte(configHome, kTestKeyByte);
+    setKeyByte(configHome, QString::number(kTestKeyByte));
     const QString packed = rig.files.filePath(QStringLiteral("image.sfw"));
     ASSERT_EQ(fwpack({"--code", "0850", "--name", "SV 850HV", fixture("servo_image.hex"), packed}, configHome), 0);
 
@@ -67,6 +67,17 @@ TEST(FirmwareImage, ToolUsesTheDefaultKeyWithoutASetting)
     TXAes xs1;
     EXPECT_EQ(DecryptAndLoad(xs1, packed, kFirmwareKeyByteDefault).fault, FirmwareFault::None);
     EXPECT_EQ(DecryptAndLoad(xs1, packed, kTestKeyByte).fault, FirmwareFault::NoLine);
+}
+
+TEST(FirmwareImage, ToolReadsAKeyByteWithALeadingZeroAsDecimal)
+{
+    QTemporaryDir dir;
+    setKeyByte(dir.path(), QStringLiteral("060"));
+    const QString packed = dir.filePath(QStringLiteral("image.sfw"));
+    ASSERT_EQ(fwpack({"--code", "0850", "--name", "SV850", fixture("servo_image.hex"), packed}, dir.path()), 0);
+    TXAes xs1;
+    EXPECT_EQ(DecryptAndLoad(xs1, packed, 60).fault, FirmwareFault::None);
+    EXPECT_EQ(DecryptAndLoad(xs1, packed, 48).fault, FirmwareFault::NoLine);  // "060" read as octal
 }
 
 TEST(FirmwareImage, ToolRefusesBadInputWithoutWritingAFile)

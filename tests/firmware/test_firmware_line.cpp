@@ -56,37 +56,28 @@ TEST(ClassifyLine, EraseLineGivesItsTwoArguments)
     EXPECT_FALSE(classified.line.record);
 }
 
-TEST(ClassifyLine, DataRecordIsConvertedPairByPairWithItsChecksumAsStated)
+TEST(ClassifyLine, DataRecordGivesItsBodyAndChecksum)
 {
-    // The checksum 0x00 is wrong for this record; it is taken as it stands.
-    const auto classified = ClassifyLine(":0312340041424300");
+    const auto classified = ClassifyLine(":03123400414243f1");
     ASSERT_EQ(classified.fault, LineFault::None);
     ASSERT_TRUE(classified.line.record);
     EXPECT_EQ(body(*classified.line.record), (Bytes{0x03, 0x12, 0x34, 0x00, 0x41, 0x42, 0x43}));
-    EXPECT_EQ(classified.line.record->checksum, 0x00);
+    EXPECT_EQ(classified.line.record->checksum, 0xF1);
     EXPECT_FALSE(classified.line.erase);
+    EXPECT_FALSE(classified.endRecord);
 }
 
-TEST(ClassifyLine, LinesThatAreNeitherSendNothing)
+TEST(ClassifyLine, OtherRecordsAndEmptyLinesSendNothing)
 {
-    for (const char* line : {":00000001FF", ":020000040000FA", "", "@0850DS850", "hello", ":1234"}) {
+    // End of file, extended linear and segment addresses, start addresses.
+    for (const char* line : {":00000001FF", ":020000040000FA", ":020000021000EC", ":0400000300003800C1",
+                             ":04000005000000CD2A", ""}) {
         const auto classified = ClassifyLine(line);
         EXPECT_EQ(classified.fault, LineFault::None) << line;
         EXPECT_FALSE(classified.line.erase) << line;
         EXPECT_FALSE(classified.line.record) << line;
+        EXPECT_EQ(classified.endRecord, std::string_view(line) == ":00000001FF") << line;
     }
-}
-
-TEST(ClassifyLine, ALineCanBeBothEraseLineAndDataRecord)
-{
-    // The last odd character is ignored by the pair conversion.
-    const auto classified = ClassifyLine("$01000000AB54:");
-    ASSERT_EQ(classified.fault, LineFault::None);
-    ASSERT_TRUE(classified.line.erase);
-    EXPECT_EQ(*classified.line.erase, (std::array<std::uint8_t, 2>{0x01, 0x00}));
-    ASSERT_TRUE(classified.line.record);
-    EXPECT_EQ(body(*classified.line.record), (Bytes{0x01, 0x00, 0x00, 0x00, 0xAB}));
-    EXPECT_EQ(classified.line.record->checksum, 0x54);
 }
 
 struct FaultCase {
@@ -94,46 +85,84 @@ struct FaultCase {
     LineFault fault;
 };
 
+void PrintTo(const FaultCase& c, std::ostream* os)
+{
+    *os << '"' << c.line << '"';
+}
+
 class LineFaults : public testing::TestWithParam<FaultCase> {};
 
 TEST_P(LineFaults, AreFoundBeforeAnythingIsSent)
 {
-    EXPECT_EQ(ClassifyLine(GetParam().line).fault, GetParam().fault);
+    const auto classified = ClassifyLine(GetParam().line);
+    EXPECT_EQ(classified.fault, GetParam().fault);
+    EXPECT_FALSE(classified.line.erase || classified.line.record);
 }
 
+// The damage a flipped bit does to a packed line: a ":" or "$" turned into another character, a
+// digit into a non-digit, a record type, length or checksum into another value.
 INSTANTIATE_TEST_SUITE_P(
     Lines, LineFaults,
-    testing::Values(FaultCase{"$0G12", LineFault::BadHexField}, FaultCase{"$1", LineFault::BadHexField},
-                    FaultCase{":0100000041ZZ", LineFault::BadHexField},      // checksum
-                    FaultCase{":0100000041BEZZ", LineFault::BadHexField},    // pair after the checksum
-                    FaultCase{":02000000414", LineFault::BadHexField},       // ends before its checksum
-                    FaultCase{":12000000" + std::string(36, 'A') + "00", LineFault::RecordTooLong},
-                    FaultCase{":FF000000", LineFault::RecordTooLong}));
+    testing::Values(FaultCase{"$0G12", LineFault::BadHexField}, FaultCase{"$1", LineFault::NotALine},
+                    FaultCase{"$00000", LineFault::NotALine}, FaultCase{"$01000000AB54:", LineFault::NotALine},
+                    FaultCase{"x0100000041BE", LineFault::NotALine},           // ":" garbled
+                    FaultCase{" :0100000041BE", LineFault::NotALine},          // ":" not first
+                    FaultCase{"hello", LineFault::NotALine}, FaultCase{"@0850DS850", LineFault::NotALine},
+                    FaultCase{":0100000041ZZ", LineFault::BadHexField},        // checksum
+                    FaultCase{":0100000041BE\x01", LineFault::BadHexField},
+                    FaultCase{":0100000041B", LineFault::LengthMismatch},      // not whole bytes
+                    FaultCase{":0100000041BEBE", LineFault::LengthMismatch},   // a byte more than LL says
+                    FaultCase{":020000004180", LineFault::LengthMismatch},     // a byte fewer
+                    FaultCase{":1234", LineFault::LengthMismatch}, FaultCase{":", LineFault::LengthMismatch},
+                    FaultCase{":FF000000", LineFault::LengthMismatch},
+                    FaultCase{":0100000041BF", LineFault::WrongChecksum},
+                    FaultCase{":0100000141BE", LineFault::WrongChecksum},      // type 00 turned 01
+                    FaultCase{":0100000641B8", LineFault::UnknownType},
+                    FaultCase{":12000000" + std::string(36, '0') + "EE", LineFault::RecordTooLong}));
 
-TEST(ParseFirmware, ChecksTheWholeTextAndNamesTheFirstBadLine)
+TEST(ParseFirmware, NamesTheFirstDamagedLine)
 {
     EXPECT_EQ(ParseFirmware({}).fault, FirmwareFault::NoLine);
-    EXPECT_EQ(ParseFirmware({"@08"}).fault, FirmwareFault::BadHexField);
-
-    const auto bad = ParseFirmware({"@0850DS850", "$0001", ":0100000041BE", ":0100010042x", ":00000001FF"});
-    EXPECT_EQ(bad.fault, FirmwareFault::BadHexField);
-    EXPECT_EQ(bad.faultLine, 3u);
-    EXPECT_TRUE(bad.lines.empty());
-
-    const auto tooLong = ParseFirmware({"@0850DS850", ":12000000" + std::string(38, '0')});
-    EXPECT_EQ(tooLong.fault, FirmwareFault::RecordTooLong);
-    EXPECT_EQ(tooLong.faultLine, 1u);
+    struct Case {
+        std::vector<std::string> text;
+        FirmwareFault fault;
+        LineFault lineFault;
+        std::size_t line;
+    } cases[] = {
+        {{"@08"}, FirmwareFault::BadLine, LineFault::BadHexField, 0},
+        {{"@0850DS850", "$0001", ":0100000041BE", ":0100010042x", ":00000001FF"}, FirmwareFault::BadLine,
+         LineFault::BadHexField, 3},
+        {{"@0850DS850", ":0100000041BF", ":0100010042x", ":00000001FF"}, FirmwareFault::BadLine,
+         LineFault::WrongChecksum, 1},
+        {{"@0850DS850", ":12000000" + std::string(36, '0') + "EE", ":00000001FF"}, FirmwareFault::BadLine,
+         LineFault::RecordTooLong, 1},
+        // Cut short: at a line end, inside the last record, or with nothing after the header.
+        {{"@0850DS850", "$0000", ":0100000041BE"}, FirmwareFault::NoEndRecord, LineFault::None, 2},
+        {{"@0850DS850", "$0000", ":0100000041BE", ""}, FirmwareFault::NoEndRecord, LineFault::None, 3},
+        {{"@0850DS850", "$0000", ":0100000041BE", ":000000"}, FirmwareFault::BadLine, LineFault::LengthMismatch, 3},
+        {{"@0850DS850"}, FirmwareFault::NoEndRecord, LineFault::None, 0},
+        {{"@0850DS850", ":00000001FF", ":0100000041BE"}, FirmwareFault::AfterEndRecord, LineFault::None, 2},
+        {{"@0850DS850", ":00000001FF", ":00000001FF"}, FirmwareFault::AfterEndRecord, LineFault::None, 2},
+    };
+    for (const Case& c : cases) {
+        const FirmwareFile file = ParseFirmware(c.text);
+        EXPECT_EQ(file.fault, c.fault) << c.text.back();
+        EXPECT_EQ(file.lineFault, c.lineFault) << c.text.back();
+        EXPECT_EQ(file.faultLine, c.line) << c.text.back();
+        EXPECT_TRUE(file.lines.empty()) << c.text.back();
+    }
 }
 
 TEST(ParseFirmware, KeepsOneEntryPerLineInFileOrder)
 {
-    const auto file = ParseFirmware({"@0850DS850", "$0001", "", ":0100000041BE", ":00000001FF"});
+    // Line 0 is the header whatever it holds, and empty lines may follow the end record.
+    const auto file = ParseFirmware({"@0850$0001", "$0001", "", ":0100000041BE", ":00000001FF", ""});
     ASSERT_EQ(file.fault, FirmwareFault::None);
-    EXPECT_EQ(file.header.ModelName, "DS850");
-    ASSERT_EQ(file.lines.size(), 5u);
+    EXPECT_EQ(file.header.ModelName, "$0001");
+    ASSERT_EQ(file.lines.size(), 6u);
     EXPECT_TRUE(file.lines[1].erase);
     EXPECT_TRUE(file.lines[3].record);
-    for (std::size_t j : {0u, 2u, 4u}) EXPECT_FALSE(file.lines[j].erase || file.lines[j].record) << j;
+    for (std::size_t j : {0u, 2u, 4u, 5u}) EXPECT_FALSE(file.lines[j].erase || file.lines[j].record) << j;
 }
 
 // A record of 17 data bytes fills the write payload exactly; one of 16 leaves one filler byte
@@ -141,8 +170,8 @@ TEST(ParseFirmware, KeepsOneEntryPerLineInFileOrder)
 TEST(WritePayload, RecordOf17Or16DataBytesAgainstThe22BytePayload)
 {
     const std::string data17 = "000102030405060708090A0B0C0D0E0F10";
-    const auto record17 = ClassifyLine(":11010000" + data17 + "C7").line.record;
-    const auto record16 = ClassifyLine(":10010000" + data17.substr(0, 32) + "E7").line.record;
+    const auto record17 = ClassifyLine(":11010000" + data17 + "66").line.record;
+    const auto record16 = ClassifyLine(":10010000" + data17.substr(0, 32) + "77").line.record;
     ASSERT_TRUE(record17 && record16);
 
     BootRandom random(7), same(7);

@@ -79,6 +79,7 @@ TEST_F(FirmwareLoaderTest, EveryFaultIsFoundAndNoPlainTextIsLeft)
 {
     const QString good = encrypted("hello\n", 0x11);
     QFile::resize(encrypted(QByteArray(40, 'x'), 0x11, "short.sfw"), 48);
+    QFile::resize(encrypted("@0850DS850\n:00000001FF\n", 0x11, "large.sfw"), kMaxFirmwareFileSize + 16);
     struct Case {
         QString path;
         std::uint8_t keyByte;
@@ -88,7 +89,8 @@ TEST_F(FirmwareLoaderTest, EveryFaultIsFoundAndNoPlainTextIsLeft)
         {good, 0x12, FirmwareFault::NoLine},  // another key: the header marker is wrong
         {encrypted("", 0x11, "empty.sfw"), 0x11, FirmwareFault::NoLine},
         {work_.filePath("short.sfw"), 0x11, FirmwareFault::Damaged},
-        {good, 0x11, FirmwareFault::BadHexField},  // line 0 is no header
+        {good, 0x11, FirmwareFault::BadLine},  // line 0 is no header
+        {work_.filePath("large.sfw"), 0x11, FirmwareFault::TooLarge},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DecryptAndLoad(xs1_, c.path, c.keyByte).fault, c.fault) << c.path.toStdString();
@@ -96,13 +98,19 @@ TEST_F(FirmwareLoaderTest, EveryFaultIsFoundAndNoPlainTextIsLeft)
     }
 }
 
+// Decimal, or hex after "0x"; a leading zero does not make a number octal.
 TEST(FirmwareKeySetting, OverridesTheDefaultOnlyWithAByteValue)
 {
     QTemporaryDir dir;
     QSettings settings(dir.filePath("servo.ini"), QSettings::IniFormat);
     EXPECT_EQ(FirmwareKeyByte(settings), kFirmwareKeyByteDefault);
+    const std::uint8_t fallback = kFirmwareKeyByteDefault;
     for (const auto& [text, expected] : std::initializer_list<std::pair<const char*, std::uint8_t>>{
-             {"0x5a", 0x5A}, {"200", 200}, {" 7 ", 7}, {"256", kFirmwareKeyByteDefault}, {"key", kFirmwareKeyByteDefault}}) {
+             {"060", 60},   {"010", 10},   {"08", 8},          {"0", 0},           {"0255", 255},
+             {"200", 200},  {" 7 ", 7},    {"0x5a", 0x5A},     {"0X5A", 0x5A},     {"0x05", 0x05},
+             {"0xff", 255}, {"256", fallback}, {"0x100", fallback}, {"0x", fallback}, {"", fallback},
+             {"-1", fallback}, {"+7", fallback}, {"1e2", fallback}, {"0o17", fallback}, {"0x-1", fallback},
+             {"0x0x5", fallback}, {"\u0666\u0660", fallback}, {"key", fallback}, {"99999999999", fallback}}) {
         settings.setValue(kFirmwareKeySetting, text);
         EXPECT_EQ(FirmwareKeyByte(settings), expected) << text;
     }

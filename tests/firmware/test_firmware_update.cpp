@@ -2,11 +2,16 @@
 
 #include "files/DialogFilters.h"
 #include "firmware/BootPayload.h"
+#include "firmware/FirmwareLoader.h"
 #include "firmware/FirmwareMessages.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include <new>
+#include <stdexcept>
 
 namespace {
 
@@ -41,6 +46,33 @@ protected:
     QTemporaryDir tempRoot_;
     QByteArray previousTmp_;
 };
+
+// The held adapter, whose n-th read (counted from its installation) throws once.
+class ThrowingRead final : public HidDevice {
+public:
+    ThrowingRead(std::unique_ptr<HidDevice> inner, std::size_t n) : inner_(std::move(inner)), n_(n) {}
+    bool WriteFile(const AdapterReport& report) override { return inner_->WriteFile(report); }
+    bool ReadFile(AdapterReport& report, std::chrono::milliseconds timeout) override
+    {
+        if (++reads_ == n_) throw std::bad_alloc();
+        return inner_->ReadFile(report, timeout);
+    }
+    std::string GetProductName() const override { return inner_->GetProductName(); }
+    std::uint16_t vendorId() const override { return inner_->vendorId(); }
+    std::uint16_t productId() const override { return inner_->productId(); }
+
+private:
+    std::unique_ptr<HidDevice> inner_;
+    std::size_t n_;
+    std::size_t reads_ = 0;
+};
+
+void throwOnRead(UpdateRig& rig, std::size_t n)
+{
+    rig.session.channel.AdapterDevice = std::make_unique<ThrowingRead>(std::move(rig.session.channel.AdapterDevice), n);
+}
+
+const QString kOutOfMemory = QStringLiteral("Error Update-03 The update stopped: not enough memory.");
 
 struct FailureCase {
     const char* name;
@@ -95,11 +127,11 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"KeyExchangeReplyMissing", [](UpdateRig& r) { r.adapter->injectFault(Fault::NoReply, 2); },
                     kFile850, {kV110, fwmsg::kKeyExchangeFailed}, true, true},
         // Code and name are wrong as well: the tests run in their order and the first failure decides.
-        FailureCase{"NoHeaderMarker", kNothing, "#0855SV855\r\n$0000\r\n", {kV110}, true, true},
-        FailureCase{"ModelCodeDiffers", kNothing, "@0855SV855\r\n$0000\r\n", {kV110, fwmsg::kWrongModelCode},
-                    true, true},
-        FailureCase{"ModelNameDiffers", kNothing, "@0850SV855\r\n$0000\r\n", {kV110, fwmsg::kWrongModelName},
-                    true, true},
+        FailureCase{"NoHeaderMarker", kNothing, "#0855SV855\r\n$0000\r\n:00000001FF\r\n", {kV110}, true, true},
+        FailureCase{"ModelCodeDiffers", kNothing, "@0855SV855\r\n$0000\r\n:00000001FF\r\n",
+                    {kV110, fwmsg::kWrongModelCode}, true, true},
+        FailureCase{"ModelNameDiffers", kNothing, "@0850SV855\r\n$0000\r\n:00000001FF\r\n",
+                    {kV110, fwmsg::kWrongModelName}, true, true},
         FailureCase{"UserAnswersNo",
                     [](UpdateRig& r) {
                         undetermined(r);
@@ -112,16 +144,19 @@ INSTANTIATE_TEST_SUITE_P(
                     {kV110, "0%", fwmsg::kEraseError, fwmsg::kAborted}, true, false},
         FailureCase{"WriteAnsweredWrongly", [](UpdateRig& r) { r.adapter->bootLoader().answerDataFrame(2, 0x3F); },
                     kFile850, {kV110, "25%", fwmsg::kWriteError, "-->0x3f at 2 line", fwmsg::kAborted}, true, false},
-        FailureCase{"DamagedRecordIsAnsweredWrongly", kNothing, "@0850SV850HV\r\n$0000\r\n:0100000041BF\r\n",
-                    {kV110, "33%", fwmsg::kWriteError, "-->0xbe at 2 line", fwmsg::kAborted}, true, false},
-        FailureCase{"FileWithoutLines", kNothing, "",
-                    {kV110, "Error Update-03 Not a firmware file, or encrypted under another key."}, true, true},
-        FailureCase{"HexFieldDoesNotConvert", kNothing, kFile850 + ":0100000041XY\r\n",
-                    {kV110, "Error Update-03 Firmware file damaged at 4 line: a hex field does not convert."}, true,
-                    true},
-        FailureCase{"RecordTooLong", kNothing, "@0850SV850HV\r\n:12000000" + std::string(38, '0') + "\r\n",
-                    {kV110, "Error Update-03 Firmware file damaged at 1 line: a data record of more than 17 bytes."},
-                    true, true},
+        // No exception leaves the command with the servo in its boot loader.
+        FailureCase{"ThrowWhileDecrypting",
+                    [](UpdateRig& r) { r.keyByte = []() -> std::uint8_t { throw std::bad_alloc(); }; }, kFile850,
+                    {kV110, kOutOfMemory}, true, true},
+        FailureCase{"ThrowInTheConfirmation",
+                    [](UpdateRig& r) {
+                        undetermined(r);
+                        r.form2.whileOpen = [] { throw std::runtime_error("the dialog failed"); };
+                    },
+                    kFile850, {kV110, "Error Update-03 The update stopped: the dialog failed."}, true, true,
+                    "Servo Adapter 1.0"},
+        FailureCase{"ThrowDuringTheTransfer", [](UpdateRig& r) { throwOnRead(r, 4); }, kFile850,
+                    {kV110, "25%", kOutOfMemory, fwmsg::kAborted}, true, false},
         FailureCase{"UnplugWhileFileDialogOpen",
                     [](UpdateRig& r) { r.dlgOpen1.whileOpen = [&r] { r.jv1.unplug(); }; }, kFile850,
                     {kV110, "Adapter remove!", fwmsg::kKeyExchangeFailed}, false, true},
@@ -133,6 +168,102 @@ INSTANTIATE_TEST_SUITE_P(
                     kFile850, {kV110, "Adapter remove!", "0%", fwmsg::kEraseError, fwmsg::kAborted}, false, false,
                     "Servo Adapter 1.0"}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+struct DamagedFile {
+    const char* name;
+    std::string plainText;
+    QString line;
+};
+
+void PrintTo(const DamagedFile& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DamagedFiles : public FirmwareUpdateTest, public testing::WithParamInterface<DamagedFile> {};
+
+// A damaged file never reaches the key exchange, let alone the erase: one line names the damage,
+// the boot loader is left and the poll resumes.
+TEST_P(DamagedFiles, AreRefusedBeforeTheKeyExchange)
+{
+    UpdateRig rig(kKind850);
+    rig.update(rig.firmwareFile(GetParam().plainText));
+
+    EXPECT_EQ(rig.log(), (QStringList{kV110, GetParam().line}));
+    EXPECT_EQ(rig.commands(), (std::vector<std::uint8_t>{cmdBootEnter, cmdBootLeave}));
+    EXPECT_TRUE(rig.poll.tmr1.isActive());
+    EXPECT_FALSE(rig.adapter->bootLoader().inBootLoader());
+    expectNoPlainTextLeft(rig);
+}
+
+const std::string kHeader = "@0850SV850HV\r\n";
+const std::string kEnd = ":00000001FF\r\n";
+
+QString damagedAt(int line, const char* why)
+{
+    return QStringLiteral("Error Update-03 Firmware file damaged at %1 line: %2.").arg(line).arg(why);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DamagedFiles,
+    testing::Values(
+        DamagedFile{"WrongChecksum", kHeader + "$0000\r\n:0100000041BF\r\n" + kEnd,
+                    damagedAt(2, "the record's checksum is wrong")},
+        DamagedFile{"RecordTypeChanged", kHeader + "$0000\r\n:0100000141BE\r\n" + kEnd,
+                    damagedAt(2, "the record's checksum is wrong")},
+        DamagedFile{"ColonGarbled", kHeader + "$0000\r\n;0100000041BE\r\n" + kEnd,
+                    damagedAt(2, "not an erase line, an Intel HEX record or an empty line")},
+        DamagedFile{"DollarGarbled", kHeader + "%0000\r\n:0100000041BE\r\n" + kEnd,
+                    damagedAt(1, "not an erase line, an Intel HEX record or an empty line")},
+        DamagedFile{"LengthFieldChanged", kHeader + "$0000\r\n:0200000041BD\r\n" + kEnd,
+                    damagedAt(2, "the record's length does not match its bytes")},
+        DamagedFile{"UnknownType", kHeader + "$0000\r\n:0100000641B8\r\n" + kEnd,
+                    damagedAt(2, "a record of unknown type")},
+        DamagedFile{"HexFieldDoesNotConvert", kHeader + "$0000\r\n:0100000041XY\r\n" + kEnd,
+                    damagedAt(2, "a hex field does not convert")},
+        DamagedFile{"HeaderCodeDoesNotConvert", "@08G0SV850HV\r\n" + kEnd, damagedAt(0, "a hex field does not convert")},
+        DamagedFile{"RecordTooLong", kHeader + ":12000000" + std::string(36, '0') + "EE\r\n" + kEnd,
+                    damagedAt(1, "a data record of more than 17 bytes")},
+        DamagedFile{"NoEndRecord", kHeader + "$0000\r\n:0100000041BE\r\n",
+                    damagedAt(2, "the file ends here without the end-of-file record")},
+        DamagedFile{"EndRecordCutShort", kHeader + "$0000\r\n:0100000041BE\r\n:00000",
+                    damagedAt(3, "the record's length does not match its bytes")},
+        DamagedFile{"LineAfterTheEndRecord", kHeader + "$0000\r\n" + kEnd + ":0100000041BE\r\n",
+                    damagedAt(3, "a line after the end-of-file record")},
+        DamagedFile{"FileWithoutLines", "",
+                    QStringLiteral("Error Update-03 Not a firmware file, or encrypted under another key.")}),
+    [](const testing::TestParamInfo<DamagedFile>& info) { return std::string(info.param.name); });
+
+// The size bound is checked before anything is decrypted: a file one byte above it is refused
+// unread, one at it is taken (the stored length ends the plain text before the padding).
+TEST_F(FirmwareUpdateTest, AFileAboveTheSizeBoundIsRefusedUnread)
+{
+    UpdateRig rig(kKind850);
+    const QString path = rig.firmwareFile(kFile850);
+    ASSERT_TRUE(QFile::resize(path, kMaxFirmwareFileSize + 1));
+    rig.update(path);
+    EXPECT_EQ(rig.log(), (QStringList{kV110, "Error Update-03 The firmware file is larger than 2 MiB: no servo "
+                                             "firmware is."}));
+    EXPECT_EQ(rig.commands(), (std::vector<std::uint8_t>{cmdBootEnter, cmdBootLeave}));
+    EXPECT_TRUE(rig.poll.tmr1.isActive());
+    expectNoPlainTextLeft(rig);
+
+    ASSERT_TRUE(QFile::resize(path, kMaxFirmwareFileSize));
+    rig.clearRecords();
+    rig.update(path);
+    EXPECT_EQ(rig.log().last(), fwmsg::kSuccess);
+}
+
+// Before the boot loader is entered, an exception ends the run with the poll resumed.
+TEST_F(FirmwareUpdateTest, AnExceptionBeforeTheBootLoaderResumesThePoll)
+{
+    UpdateRig rig(kKind760);  // unknown to the poll: the mode frame and Read come first
+    throwOnRead(rig, 1);
+    rig.update(rig.firmwareFile(kFile850));
+    EXPECT_EQ(rig.log(), QStringList{kOutOfMemory});
+    EXPECT_EQ(rig.commands(), std::vector<std::uint8_t>{cmdAdapterWrite});
+    EXPECT_TRUE(rig.poll.tmr1.isActive());
+}
 
 TEST_F(FirmwareUpdateTest, SuccessFlashesTheFileAndForgetsTheServo)
 {
@@ -223,6 +354,7 @@ TEST_F(FirmwareUpdateTest, AWriteRefusedAtLine12NamesTheReplyAndTheLine)
     UpdateRig rig(kKind850);
     std::string file = "@0850SV850HV\r\n$0000\r\n";
     for (int k = 0; k < 12; ++k) file += ":0100000041BE\r\n";
+    file += ":00000001FF\r\n";
     rig.adapter->bootLoader().answerDataFrame(12, 0x3F);  // the erase, then the 11th record, line 12
     rig.update(rig.firmwareFile(file));
 
@@ -236,7 +368,7 @@ TEST_F(FirmwareUpdateTest, AnUndeterminedModelIsConfirmedWithTheFilesModelName)
 {
     UpdateRig rig(kKind850, "Servo Adapter 1.0");
     undetermined(rig);
-    rig.update(rig.firmwareFile("@0850\r\n$0000\r\n:0100000041BE\r\n"));  // a header of 5 characters
+    rig.update(rig.firmwareFile("@0850\r\n$0000\r\n:0100000041BE\r\n:00000001FF\r\n"));  // a header of 5 characters
 
     EXPECT_EQ(rig.form2.asked, QStringList{QString()});
     EXPECT_EQ(rig.log().last(), fwmsg::kSuccess);
@@ -245,7 +377,7 @@ TEST_F(FirmwareUpdateTest, AnUndeterminedModelIsConfirmedWithTheFilesModelName)
 TEST_F(FirmwareUpdateTest, ModelNameMatchesWithoutSpacesAndLetterCase)
 {
     UpdateRig rig(kKind850);
-    rig.update(rig.firmwareFile("@0850sv 850hv\r\n$0000\r\n"));
+    rig.update(rig.firmwareFile("@0850sv 850hv\r\n$0000\r\n:00000001FF\r\n"));
     EXPECT_EQ(rig.log().last(), fwmsg::kSuccess);
 }
 
@@ -271,7 +403,7 @@ TEST_F(FirmwareUpdateTest, AdapterOf12WithNoKindKnownReadsFirstAndSwitchesModeAr
 {
     UpdateRig rig(kKind760);  // unknown to the poll; Read finds it
     ASSERT_EQ(rig.session.state.ServoKind, kKindNone);
-    rig.update(rig.firmwareFile("@0760\r\n$0000\r\n:0100000041BE\r\n"));
+    rig.update(rig.firmwareFile("@0760\r\n$0000\r\n:0100000041BE\r\n:00000001FF\r\n"));
 
     EXPECT_EQ(rig.log().last(), fwmsg::kSuccess);
     const auto& exchanges = rig.adapter->exchanges();

@@ -88,6 +88,38 @@ private slots:
         QVERIFY(!confirmation.confirm(QStringLiteral("A")));
     }
 
+    // The model name comes from the firmware file: tags in it are shown, not taken as markup.
+    void theModelNameIsShownAsPlainText_data()
+    {
+        QTest::addColumn<QString>("modelName");
+        QTest::newRow("bold") << QStringLiteral("<b>");
+        QTest::newRow("heading") << QStringLiteral("<h1>SV850");
+        QTest::newRow("image") << QStringLiteral("<img src=x>");
+    }
+
+    void theModelNameIsShownAsPlainText()
+    {
+        QFETCH(QString, modelName);
+        QWidget mainWindow;
+        TForm2 form;
+        Form2Confirmation confirmation(form, mainWindow);
+        whenShown(form, [&] {
+            const QString question = TForm2::questionText(modelName);
+            QCOMPARE(form.ilbl1->text(), question);
+            // Drawn as markup, the tags would vanish and the text after them change its face.
+            QLabel plain(question);
+            plain.setTextFormat(Qt::PlainText);
+            plain.setWordWrap(true);
+            plain.setAlignment(form.ilbl1->alignment());
+            plain.setFont(form.ilbl1->font());
+            plain.setStyleSheet(form.ilbl1->styleSheet());
+            plain.resize(form.ilbl1->size());
+            QCOMPARE(form.ilbl1->grab().toImage(), plain.grab().toImage());
+            form.btn2Click();
+        });
+        QVERIFY(!confirmation.confirm(modelName));
+    }
+
     void anEmptyModelNameLeavesTheBracketsWithTwoBlanks()
     {
         QVERIFY(TForm2::questionText(QString()).contains(QStringLiteral("module [  ].If")));

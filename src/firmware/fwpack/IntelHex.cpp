@@ -2,21 +2,22 @@
 
 #include "firmware/FirmwareText.h"
 
-#include <optional>
-#include <vector>
-
 namespace {
 
-std::optional<std::vector<std::uint8_t>> recordBytes(std::string_view line)
+const char* recordError(HexRecordFault fault)
 {
-    if (line.size() < 11 || line[0] != ':' || line.size() % 2 == 0) return std::nullopt;
-    std::vector<std::uint8_t> bytes;
-    for (std::size_t position = 2; position < line.size(); position += 2) {
-        const auto byte = hexField(line, position);
-        if (!byte) return std::nullopt;
-        bytes.push_back(*byte);
+    switch (fault) {
+    case HexRecordFault::None:
+        break;
+    case HexRecordFault::NotARecord:
+    case HexRecordFault::BadHexField:
+        return "not an Intel HEX record";
+    case HexRecordFault::LengthMismatch:
+        return "record length does not match its byte count";
+    case HexRecordFault::WrongChecksum:
+        return "wrong record checksum";
     }
-    return bytes;
+    return "";
 }
 
 IntelHexResult failure(std::string error, std::size_t line)
@@ -29,13 +30,6 @@ IntelHexResult failure(std::string error, std::size_t line)
 
 }  // namespace
 
-std::uint8_t IntelHexChecksum(const std::uint8_t* bytes, std::size_t count)
-{
-    std::uint8_t sum = 0;
-    for (std::size_t i = 0; i < count; ++i) sum = static_cast<std::uint8_t>(sum + bytes[i]);
-    return static_cast<std::uint8_t>(-sum);
-}
-
 IntelHexResult ReadIntelHex(std::string_view text)
 {
     IntelHexResult result;
@@ -45,25 +39,22 @@ IntelHexResult ReadIntelHex(std::string_view text)
         const std::size_t lineNumber = i + 1;
         const std::string_view line = lines[i];
         if (line.empty()) continue;
-        const auto bytes = recordBytes(line);
-        if (!bytes) return failure("not an Intel HEX record", lineNumber);
-        const std::size_t count = (*bytes)[0];
-        if (bytes->size() != count + 5) return failure("record length does not match its byte count", lineNumber);
-        if (IntelHexChecksum(bytes->data(), bytes->size() - 1) != bytes->back())
-            return failure("wrong record checksum", lineNumber);
+        const HexRecord record = ReadHexRecord(line);
+        if (record.fault != HexRecordFault::None) return failure(recordError(record.fault), lineNumber);
 
-        const std::uint32_t offset = static_cast<std::uint32_t>((*bytes)[1] << 8 | (*bytes)[2]);
-        const std::uint8_t* data = bytes->data() + 4;
-        switch ((*bytes)[3]) {
-        case 0x00:
+        const std::size_t count = record.dataLength();
+        const std::uint32_t offset = record.address();
+        const std::uint8_t* data = record.data();
+        switch (record.type()) {
+        case kHexDataRecord:
             for (std::size_t k = 0; k < count; ++k) result.image[base + ((offset + k) & 0xFFFF)] = data[k];
             break;
-        case 0x01:
+        case kHexEndRecord:
             return result;
         case 0x02:
         case 0x04:
             if (count != 2) return failure("address record must carry 2 bytes", lineNumber);
-            base = static_cast<std::uint32_t>(data[0] << 8 | data[1]) << ((*bytes)[3] == 0x02 ? 4 : 16);
+            base = static_cast<std::uint32_t>(data[0] << 8 | data[1]) << (record.type() == 0x02 ? 4 : 16);
             break;
         case 0x03:
         case 0x05:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "firmware/HexRecord.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -18,6 +20,3 @@ struct IntelHexResult {
 // (02) and extended linear (04) addresses; start addresses (03, 05) are ignored. Every record's
 // checksum is verified; nothing after the end-of-file record is read.
 IntelHexResult ReadIntelHex(std::string_view text);
-
-// The checksum byte of a record whose other bytes are `bytes`: the two's complement of their sum.
-std::uint8_t IntelHexChecksum(const std::uint8_t* bytes, std::size_t count);

@@ -42,6 +42,7 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWind
 
     ilbl1 = new QLabel(questionText(QStringLiteral("%1")), img1);
     ilbl1->setGeometry(16, 48, 417, 64);
+    ilbl1->setTextFormat(Qt::PlainText);  // the model name comes from the file: never markup
     ilbl1->setWordWrap(true);
     ilbl1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QFont arial(QStringLiteral("Arial"));
