@@ -118,7 +118,8 @@ int applicationRank(const Present& p)
 }
 
 // Checks the value's type and range and sets it into the editor; `state` receives the setting.
-Refusal apply(const Present& p, ParameterEditor& editor, int& state)
+// `held` is the setting the bytes hold.
+Refusal apply(const Present& p, ParameterEditor& editor, int held, int& state)
 {
     const ParameterField& field = *p.field;
     const QString key = QLatin1String(field.key);
@@ -147,7 +148,7 @@ Refusal apply(const Present& p, ParameterEditor& editor, int& state)
     // A value the block already holds stays acceptable even beyond the editor's range: level
     // bytes can show values the level editors do not let a user type.
     const bool unchanged = numberRepresentable(field, editor, number) &&
-                           numberState(field, editor, number) == fieldState(field, editor);
+                           numberState(field, editor, number) == held;
     if (!inRange && !unchanged)
         return refuse(key, QStringLiteral("%1 is outside %2").arg(described(p.value), rangeText(field, range)));
     state = numberState(field, editor, number);
@@ -242,7 +243,6 @@ QByteArray writeReadableParameters(std::int32_t kind, const std::uint8_t* block,
         }
         parameters.add(field.key, text);
     }
-    root.at("parameters.overload_protection").expanded = true;
     root.add("raw", '"' + QByteArray(reinterpret_cast<const char*>(block), qsizetype(length)).toHex() + '"');
     return toJsonText(root);
 }
@@ -295,19 +295,17 @@ ReadableResult readReadableParameters(const QByteArray& json, std::int32_t servo
 
     HeadlessEditor sheet(kind);
     sheet.show(start.data());
-    QList<int> was, wanted;
-    for (const Present& p : present) {
-        was.append(fieldState(*p.field, sheet.editor()));
-        wanted.append(0);
-        if (Refusal r = apply(p, sheet.editor(), wanted.back())) return fail(*r);
-    }
+    QList<int> held, wanted(present.size());
+    for (const Present& p : present) held.append(fieldState(*p.field, sheet.editor()));
+    for (qsizetype i = 0; i < present.size(); ++i)
+        if (Refusal r = apply(present[i], sheet.editor(), held[i], wanted[i])) return fail(*r);
 
     // The assembly rewrites every field it owns; only the fields the file changes take its bytes.
     WorkingBlock built = start;
     sheet.build(built.data());
     result.block = start;
     for (qsizetype i = 0; i < present.size(); ++i) {
-        if (was[i] == wanted[i]) continue;
+        if (held[i] == wanted[i]) continue;
         for (const OwnedBits& owned : present[i].field->owns)
             result.block[owned.offset] = static_cast<std::uint8_t>((result.block[owned.offset] & ~owned.mask) |
                                                                   (built[owned.offset] & owned.mask));
