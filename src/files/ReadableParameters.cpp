@@ -8,8 +8,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <QLocale>
 #include <QStringList>
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <optional>
 
@@ -202,7 +204,7 @@ Refusal readHeader(const QJsonObject& document, std::int32_t servoKind, std::int
 
     const QJsonValue kindValue = document.value(QStringLiteral("kind"));
     const double number = kindValue.toDouble(-1);
-    kind = number == std::floor(number) && number < 1e6 ? std::int32_t(number) : -1;
+    kind = number == std::floor(number) && std::abs(number) < 1e6 ? std::int32_t(number) : -1;
     if (!kindValue.isDouble() || editorBlockLength(kind) == 0)
         return wrongType(QStringLiteral("kind"), QStringLiteral("850, 855 or 438"),
                          kindValue.isUndefined() ? QJsonValue(QStringLiteral("nothing")) : kindValue);

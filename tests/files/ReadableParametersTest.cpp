@@ -169,6 +169,20 @@ TEST(ReadableParameters, OtherKindsHaveTheirOwnKeys)
     EXPECT_TRUE(writeReadableParameters(kKindNone, b855.data(), kServo).isEmpty());
 }
 
+TEST(ReadableParameters, ServoTextsAreEscaped)
+{
+    const ServoDescription servo{QStringLiteral("SV \"850\"\\HV\t\u00e9"), QStringLiteral("2021-03-15"),
+                                 QStringLiteral("V\x01")};
+    const Block b = typical850();
+    const QByteArray json = writeReadableParameters(kKind850, b.data(), servo);
+    QJsonParseError error;
+    const QJsonObject parsed = QJsonDocument::fromJson(json, &error).object()["servo"].toObject();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << json.toStdString();
+    EXPECT_EQ(parsed["name"].toString(), servo.name);
+    EXPECT_EQ(parsed["firmware"].toString(), servo.firmware);
+    EXPECT_TRUE(readReadableParameters(json, kKind850, nullptr).ok);
+}
+
 TEST(ReadableParameters, WrittenAndReadBackChangesNoByte)
 {
     const struct {
