@@ -386,7 +386,7 @@ TEST(ReadableParameters, RefusedFilesNameTheKey)
          R"(version: expected a number, found "1")"},
         {document(kKind855, "{}"), kKind850, "kind: the file is for kind 855, the servo is kind 850"},
         {document(kKind760, "{}"), kKindNone, "kind: expected 850, 855 or 438, found 760"},
-        {R"({ "format": "servo-parameters", "version": 1 })", kKind850, R"(kind: expected 850, 855 or 438, found "nothing")"},
+        {R"({ "format": "servo-parameters", "version": 1 })", kKind850, "kind: expected 850, 855 or 438, found nothing"},
         {document(kKind850, "{}", R"(, "colour": "red")"), kKind850, "colour: unknown key"},
         {document(kKind850, "{}", R"(, "servo": { "serial": "1" })"), kKind850, "servo.serial: unknown key"},
         {document(kKind850, "{}", R"(, "servo": { "name": 850 })"), kKind850, "servo.name: expected a string, found 850"},
