@@ -264,6 +264,7 @@ ReadableResult readReadableParameters(const QByteArray& json, std::int32_t servo
 
     auto fail = [&result](const QString& message) {
         result.message = message;
+        result.block = {};
         return result;
     };
     std::int32_t kind = kKindNone;

@@ -444,6 +444,7 @@ TEST(ReadableParameters, RefusedFilesNameTheKey)
         const ReadableResult r = readReadableParameters(c.json, c.servoKind, base.data());
         EXPECT_FALSE(r.ok) << c.json.toStdString();
         EXPECT_EQ(r.message.toStdString(), c.message) << c.json.toStdString();
+        EXPECT_EQ(r.block, WorkingBlock{}) << c.json.toStdString();
     }
     const ReadableResult noBytes = readReadableParameters(document(kKind850, R"({ "travel_range": 140 })"), kKind850, nullptr);
     EXPECT_EQ(noBytes.message, "raw: missing, and there are no servo bytes to apply the parameters to");
