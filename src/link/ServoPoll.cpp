@@ -131,11 +131,11 @@ bool ServoPoll::identityFromBlock()
 
     if (is850) {
         CheckProductionDate(s_.state, identity_.data());
-        if (showParameters()) display_->ShowParameters850(identity_.data());
+        if (editorTakesBlock()) display_->ShowParameters850(identity_.data());
     } else {
         s_.state.ProductionDateOk = false;
         panel.setDefaultEnabled(false);
-        if (showParameters()) display_->ShowParameters855(identity_.data());
+        if (editorTakesBlock()) display_->ShowParameters855(identity_.data());
     }
     return true;
 }
@@ -154,11 +154,11 @@ bool ServoPoll::identity438()
 
     if (!s_.channel.ReadServoData(cmdReadMemory, kRecord438Address, identity_.data(), kRecord438Length))
         return false;
-    if (showParameters()) display_->ShowParameters438(identity_.data());
+    if (editorTakesBlock()) display_->ShowParameters438(identity_.data());
     return true;
 }
 
-bool ServoPoll::showParameters()
+bool ServoPoll::editorTakesBlock()
 {
     // Values the user has read or opened for this servo since it attached are not overwritten by a retry.
     if (s_.state.EditorMatchesServo) return false;

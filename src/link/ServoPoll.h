@@ -32,7 +32,7 @@ private:
     bool identityFromBlock();
     bool identity438();
     // Whether the block just read goes to the display; notes that the editor holds this servo's values.
-    bool showParameters();
+    bool editorTakesBlock();
     void setLabel(QString& label, const QString& text);
 
     Session& s_;
