@@ -15,9 +15,15 @@ void AdapterPresence::jv1Arrival(const HidDeviceInfo& device)
 
     auto& channel = s_.channel;
     bool accessDenied = false;
+    QString busyLine;
     if (!channel.AdapterDevice) {
-        channel.AdapterDevice = jv1_.CheckOutByID(kAdapterVendorId, kAdapterProductId);
-        accessDenied = !channel.AdapterDevice && jv1_.lastCheckOutFailure() == CheckOutFailure::PermissionDenied;
+        if (lock_ && !lock_->acquire()) {
+            busyLine = AdapterBusyLine(lock_->holder());
+        } else {
+            channel.AdapterDevice = jv1_.CheckOutByID(kAdapterVendorId, kAdapterProductId);
+            accessDenied = !channel.AdapterDevice && jv1_.lastCheckOutFailure() == CheckOutFailure::PermissionDenied;
+            if (!channel.AdapterDevice) releaseLock();
+        }
     }
 
     if (channel.AdapterDevice) {
@@ -31,6 +37,7 @@ void AdapterPresence::jv1Arrival(const HidDeviceInfo& device)
         tmr1_.stop();
         // Silence here would leave the user with a plugged-in adapter and no clue why nothing happens.
         if (accessDenied) s_.cxm1.append(kAccessDeniedLine);
+        if (!busyLine.isEmpty()) s_.cxm1.append(busyLine);
     }
 }
 
@@ -86,10 +93,17 @@ void AdapterPresence::jv1DeviceUnplug()
     tmr1_.stop();
     s_.state.AdapterAttached = false;
     s_.channel.AdapterDevice.reset();
+    releaseLock();
     ResetAdapterState();
 }
 
 void AdapterPresence::FormDestroy()
 {
     s_.channel.AdapterDevice.reset();
+    releaseLock();
+}
+
+void AdapterPresence::releaseLock()
+{
+    if (lock_) lock_->release();
 }

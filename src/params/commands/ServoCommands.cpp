@@ -76,6 +76,7 @@ void ServoCommands::readRecord438(bool highLevel)
         return;
     }
     editor_.ShowParameters438(record.data());
+    keepRead(kKind438, record.data(), kRecord438Length);
     session_.cxm1.append(kReadDone);
     if (highLevel) {
         session_.cxm1.append(kHighLevelRead);
@@ -129,6 +130,7 @@ void ServoCommands::showBlockKind(std::int32_t kind, const VersionAnswer& answer
         state.ProductionDateOk = false;
         panel.setDefaultEnabled(false);
         editor_.ShowParameters855(block);
+        keepRead(kind, block, kBlockLength);
         session_.cxm1.append(kReadDone);
         return;
     }
@@ -137,11 +139,19 @@ void ServoCommands::showBlockKind(std::int32_t kind, const VersionAnswer& answer
     panel.notify();
     CheckProductionDate(state, block);
     editor_.ShowParameters850(block);
+    keepRead(kind, block, kBlockLength);
     session_.cxm1.append(kReadDone);
     if (highLevel) {
         session_.cxm1.append(kHighLevelRead);
         highLevel_.SaveHighLevelFile(block, kBlockLength);
     }
+}
+
+void ServoCommands::keepRead(std::int32_t kind, const std::uint8_t* image, std::size_t length)
+{
+    lastRead_.kind = kind;
+    lastRead_.bytes.fill(0);
+    std::copy_n(image, length, lastRead_.bytes.begin());
 }
 
 void ServoCommands::img5Click()
@@ -160,12 +170,11 @@ void ServoCommands::img5Click()
 void ServoCommands::writeEdited()
 {
     const std::int32_t kind = session_.state.ServoKind;
-    const std::uint16_t address = kind == kKind438 ? kRecord438Address : kBlockAddress;
     const std::uint16_t length = ParameterImageLength(kind);
 
     // Start from the servo's present bytes so that those the editor does not show go back unchanged.
     Block present{};
-    if (!session_.channel.ReadServoData(cmdReadMemory, address, present.data(), length)) {
+    if (!ReadParameterImage(session_.channel, kind, present.data())) {
         session_.cxm1.append(kWriteReadFailed);
         return;
     }
