@@ -24,14 +24,18 @@ QString percentText(int pwmByte)
     return fixed(pwmByte * 100.0 / 255) + QStringLiteral(" %");
 }
 
-const std::array<QString, 4> kSensitivityNames{QStringLiteral("Ultra High"), QStringLiteral("High"),
-                                               QStringLiteral("Medium"), QStringLiteral("Low")};
-
 // Travel range rescaling of the SANWA SSR mode: divided by 2.47 on, multiplied by 2.47 off.
 constexpr long double kSsrTravelDown = 0.40485829959514166L;
 constexpr long double kSsrTravelUp = 2.47L;
 
 }  // namespace
+
+const std::array<QString, 4>& SensitivityNames()
+{
+    static const std::array<QString, 4> names{QStringLiteral("Ultra High"), QStringLiteral("High"),
+                                              QStringLiteral("Medium"), QStringLiteral("Low")};
+    return names;
+}
 
 QString PpmRangeCaption(const PulseRange& range)
 {
@@ -77,7 +81,7 @@ void EditorRules::rztrPWMChange()
 
 void EditorRules::rztrSensiChange()
 {
-    e_.lbl5.setText(QStringLiteral("Sensitivity: ") + kSensitivityNames.at(std::size_t(e_.rztrSensi.position())));
+    e_.lbl5.setText(QStringLiteral("Sensitivity: ") + SensitivityNames().at(std::size_t(e_.rztrSensi.position())));
 }
 
 void EditorRules::rztrPPMChange()

@@ -4,11 +4,15 @@
 #include "params/editor/ParameterEditor.h"
 
 #include <QObject>
+#include <array>
 
 struct PulseRange;
 
 // The text of lbl1 for a stored pulse range.
 QString PpmRangeCaption(const PulseRange& range);
+
+// The names lbl5 gives the sensitivity positions 0 to 3.
+const std::array<QString, 4>& SensitivityNames();
 
 // The value-label rules of the track bars and the option rules of the check boxes. Connected to
 // the controls' change signals, so they run on programmatic changes as on user input.

@@ -1,0 +1,329 @@
+#include "files/ReadableParameters.h"
+
+#include "files/JsonText.h"
+#include "params/editor/HeadlessEditor.h"
+#include "params/editor/ParameterFields.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+const QString kFormat = QStringLiteral("servo-parameters");
+constexpr int kVersion = 1;
+
+const QStringList kTopKeys{QStringLiteral("format"), QStringLiteral("version"), QStringLiteral("kind"),
+                           QStringLiteral("servo"), QStringLiteral("parameters"), QStringLiteral("raw")};
+const QStringList kServoKeys{QStringLiteral("name"), QStringLiteral("production_date"), QStringLiteral("firmware")};
+
+using Refusal = std::optional<QString>;
+
+Refusal refuse(const QString& key, const QString& why)
+{
+    return key + QStringLiteral(": ") + why;
+}
+
+// A value as the file writes it, for messages.
+QString described(const QJsonValue& value)
+{
+    switch (value.type()) {
+    case QJsonValue::Bool: return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::Double: return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case QJsonValue::String: return QLatin1Char('"') + value.toString() + QLatin1Char('"');
+    case QJsonValue::Array: return QStringLiteral("an array");
+    case QJsonValue::Object: return QStringLiteral("an object");
+    default: return QStringLiteral("null");
+    }
+}
+
+Refusal wrongType(const QString& key, const QString& expected, const QJsonValue& found)
+{
+    return refuse(key, QStringLiteral("expected %1, found %2").arg(expected, described(found)));
+}
+
+QString quotedList(const QStringList& texts)
+{
+    QStringList quoted;
+    for (const QString& text : texts) quoted.append(QLatin1Char('"') + text + QLatin1Char('"'));
+    return quoted.join(QStringLiteral(", "));
+}
+
+const ParameterField* fieldNamed(std::span<const ParameterField> fields, const QString& key)
+{
+    const auto found = std::find_if(fields.begin(), fields.end(),
+                                    [&key](const ParameterField& f) { return key == QLatin1String(f.key); });
+    return found == fields.end() ? nullptr : &*found;
+}
+
+// What a container at `key` must be: "an object" or "an array"; empty when no key lies below it.
+QString containerBelow(std::span<const ParameterField> fields, const QString& key)
+{
+    const QString prefix = key + QLatin1Char('.');
+    for (const ParameterField& field : fields) {
+        const QString name = QLatin1String(field.key);
+        if (!name.startsWith(prefix)) continue;
+        bool index = false;
+        name.mid(prefix.size()).section(QLatin1Char('.'), 0, 0).toInt(&index);
+        return index ? QStringLiteral("an array") : QStringLiteral("an object");
+    }
+    return {};
+}
+
+struct Present {
+    const ParameterField* field;
+    QJsonValue value;
+};
+
+// Walks the file's parameters down to their leaves, checking every name and container on the
+// way against the kind's keys.
+Refusal collect(std::span<const ParameterField> fields, std::int32_t kind, const QString& key,
+                const QJsonValue& value, QList<Present>& present)
+{
+    const ParameterField* field = fieldNamed(fields, key);
+    const QString container = containerBelow(fields, key);
+    if (!field && container.isEmpty())
+        return refuse(key, QStringLiteral("unknown key for kind %1").arg(kind));
+    if (field) {
+        present.append({field, value});
+        return {};
+    }
+    if (container == QLatin1String("an object") && value.isObject()) {
+        const QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            if (Refusal r = collect(fields, kind, key + QLatin1Char('.') + it.key(), it.value(), present)) return r;
+        return {};
+    }
+    if (container == QLatin1String("an array") && value.isArray()) {
+        const QJsonArray array = value.toArray();
+        for (qsizetype i = 0; i < array.size(); ++i)
+            if (Refusal r = collect(fields, kind, key + QLatin1Char('.') + QString::number(i), array.at(i), present))
+                return r;
+        return {};
+    }
+    return wrongType(key, container, value);
+}
+
+// Options first, those switched off before those switched on, so that no option rule moves a
+// value set after it and no input mode blocks the other one being switched on.
+int applicationRank(const Present& p)
+{
+    if (p.field->type != FieldType::Switch) return 2;
+    return p.value.toBool() ? 1 : 0;
+}
+
+// Checks the value's type and range and sets it into the editor; `state` receives the setting.
+// `held` is the setting the bytes hold.
+Refusal apply(const Present& p, ParameterEditor& editor, int held, int& state)
+{
+    const ParameterField& field = *p.field;
+    const QString key = QLatin1String(field.key);
+    switch (field.type) {
+    case FieldType::Switch:
+        if (!p.value.isBool()) return wrongType(key, QStringLiteral("true or false"), p.value);
+        state = p.value.toBool() ? 1 : 0;
+        setFieldSwitch(field, editor, p.value.toBool());
+        return {};
+    case FieldType::Choice: {
+        const QStringList choices = fieldChoices(field, editor);
+        const qsizetype index = p.value.isString() ? choices.indexOf(p.value.toString()) : -1;
+        if (index < 0) return wrongType(key, QStringLiteral("one of ") + quotedList(choices), p.value);
+        state = int(index);
+        setFieldChoice(field, editor, state);
+        return {};
+    }
+    default: break;
+    }
+    if (!p.value.isDouble()) return wrongType(key, QStringLiteral("a number"), p.value);
+    const double number = p.value.toDouble();
+    if (field.type == FieldType::Whole && number != std::floor(number))
+        return wrongType(key, QStringLiteral("a whole number"), p.value);
+    const NumberRange range = fieldRange(field, editor);
+    const bool inRange = number >= range.min && number <= range.max;
+    // A value the block already holds stays acceptable even beyond the editor's range: level
+    // bytes can show values the level editors do not let a user type.
+    const bool unchanged = numberRepresentable(field, editor, number) &&
+                           numberState(field, editor, number) == held;
+    if (!inRange && !unchanged)
+        return refuse(key, QStringLiteral("%1 is outside %2").arg(described(p.value), rangeText(field, range)));
+    state = numberState(field, editor, number);
+    setFieldNumber(field, editor, number);
+    return {};
+}
+
+Refusal readRaw(const QJsonValue& raw, std::size_t length, WorkingBlock& block)
+{
+    const QString key = QStringLiteral("raw");
+    if (!raw.isString()) return wrongType(key, QStringLiteral("a string of hex digits"), raw);
+    const QByteArray hex = raw.toString().toLatin1();
+    const bool digits = std::all_of(hex.begin(), hex.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+    if (!digits || std::size_t(hex.size()) != 2 * length)
+        return refuse(key, QStringLiteral("expected %1 hex digits (%2 bytes)").arg(2 * length).arg(length));
+    const QByteArray bytes = QByteArray::fromHex(hex);
+    std::copy(bytes.begin(), bytes.end(), block.begin());
+    return {};
+}
+
+Refusal readServo(const QJsonValue& servo)
+{
+    if (!servo.isObject()) return wrongType(QStringLiteral("servo"), QStringLiteral("an object"), servo);
+    const QJsonObject object = servo.toObject();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const QString key = QStringLiteral("servo.") + it.key();
+        if (!kServoKeys.contains(it.key())) return refuse(key, QStringLiteral("unknown key"));
+        if (!it.value().isString()) return wrongType(key, QStringLiteral("a string"), it.value());
+    }
+    return {};
+}
+
+Refusal readHeader(const QJsonObject& document, std::int32_t servoKind, std::int32_t& kind)
+{
+    for (auto it = document.begin(); it != document.end(); ++it)
+        if (!kTopKeys.contains(it.key())) return refuse(it.key(), QStringLiteral("unknown key"));
+
+    const QJsonValue format = document.value(QStringLiteral("format"));
+    if (format != QJsonValue(kFormat))
+        return refuse(QStringLiteral("format"), QStringLiteral("expected \"%1\", found %2")
+                                                    .arg(kFormat, format.isUndefined() ? QStringLiteral("nothing")
+                                                                                       : described(format)));
+
+    const QJsonValue version = document.value(QStringLiteral("version"));
+    if (version.isUndefined()) return refuse(QStringLiteral("version"), QStringLiteral("missing"));
+    if (!version.isDouble()) return wrongType(QStringLiteral("version"), QStringLiteral("a number"), version);
+    if (version.toDouble() != kVersion)
+        return refuse(QStringLiteral("version"), QStringLiteral("%1 is not known to this tool, which reads version %2")
+                                                     .arg(described(version))
+                                                     .arg(kVersion));
+
+    const QJsonValue kindValue = document.value(QStringLiteral("kind"));
+    const double number = kindValue.toDouble(-1);
+    kind = number == std::floor(number) && number < 1e6 ? std::int32_t(number) : -1;
+    if (!kindValue.isDouble() || editorBlockLength(kind) == 0)
+        return wrongType(QStringLiteral("kind"), QStringLiteral("850, 855 or 438"),
+                         kindValue.isUndefined() ? QJsonValue(QStringLiteral("nothing")) : kindValue);
+    if (servoKind != kKindNone && servoKind != kind)
+        return refuse(QStringLiteral("kind"),
+                      QStringLiteral("the file is for kind %1, the servo is kind %2").arg(kind).arg(servoKind));
+
+    if (document.contains(QStringLiteral("servo"))) return readServo(document.value(QStringLiteral("servo")));
+    return {};
+}
+
+}  // namespace
+
+QByteArray writeReadableParameters(std::int32_t kind, const std::uint8_t* block, const ServoDescription& servo)
+{
+    const std::size_t length = editorBlockLength(kind);
+    if (length == 0) return {};
+    HeadlessEditor sheet(kind);
+    sheet.show(block);
+    const ParameterEditor& editor = sheet.editor();
+
+    JsonNode root;
+    root.expanded = true;
+    root.add("format", jsonString(kFormat));
+    root.add("version", QByteArray::number(kVersion));
+    root.add("kind", QByteArray::number(kind));
+    root.add("servo.name", jsonString(servo.name));
+    root.add("servo.production_date", jsonString(servo.productionDate));
+    root.add("servo.firmware", jsonString(servo.firmware));
+    JsonNode& parameters = root.at("parameters");
+    parameters.expanded = true;
+    for (const ParameterField& field : parameterFields(kind)) {
+        QByteArray text;
+        switch (field.type) {
+        case FieldType::Switch: text = fieldState(field, editor) ? "true" : "false"; break;
+        case FieldType::Choice: text = jsonString(fieldChoices(field, editor).value(fieldState(field, editor))); break;
+        default: text = numberText(field, editor, fieldNumber(field, editor)); break;
+        }
+        parameters.add(field.key, text);
+    }
+    root.add("raw", '"' + QByteArray(reinterpret_cast<const char*>(block), qsizetype(length)).toHex() + '"');
+    return toJsonText(root);
+}
+
+ReadableResult readReadableParameters(const QByteArray& json, std::int32_t servoKind, const std::uint8_t* base)
+{
+    ReadableResult result;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError) {
+        result.message = QStringLiteral("not a JSON document: %1 at offset %2").arg(error.errorString()).arg(error.offset);
+        return result;
+    }
+    if (!document.isObject()) {
+        result.message = QStringLiteral("not a servo-parameters document: expected a JSON object");
+        return result;
+    }
+    const QJsonObject object = document.object();
+
+    auto fail = [&result](const QString& message) {
+        result.message = message;
+        return result;
+    };
+    std::int32_t kind = kKindNone;
+    if (Refusal r = readHeader(object, servoKind, kind)) return fail(*r);
+    result.kind = kind;
+    const std::size_t length = editorBlockLength(kind);
+
+    WorkingBlock start{};
+    if (object.contains(QStringLiteral("raw"))) {
+        if (Refusal r = readRaw(object.value(QStringLiteral("raw")), length, start)) return fail(*r);
+    } else if (base) {
+        std::copy_n(base, length, start.begin());
+    } else {
+        return fail(QStringLiteral("raw: missing, and there are no servo bytes to apply the parameters to"));
+    }
+
+    const std::span<const ParameterField> fields = parameterFields(kind);
+    QList<Present> present;
+    if (object.contains(QStringLiteral("parameters"))) {
+        const QJsonValue parameters = object.value(QStringLiteral("parameters"));
+        if (!parameters.isObject())
+            return fail(*wrongType(QStringLiteral("parameters"), QStringLiteral("an object"), parameters));
+        const QJsonObject members = parameters.toObject();
+        for (auto it = members.begin(); it != members.end(); ++it)
+            if (Refusal r = collect(fields, kind, it.key(), it.value(), present)) return fail(*r);
+    }
+    std::stable_sort(present.begin(), present.end(),
+                     [](const Present& a, const Present& b) { return applicationRank(a) < applicationRank(b); });
+
+    HeadlessEditor sheet(kind);
+    sheet.show(start.data());
+    QList<int> held, wanted(present.size());
+    for (const Present& p : present) held.append(fieldState(*p.field, sheet.editor()));
+    for (qsizetype i = 0; i < present.size(); ++i)
+        if (Refusal r = apply(present[i], sheet.editor(), held[i], wanted[i])) return fail(*r);
+
+    // The assembly rewrites every field it owns; only the fields the file changes take its bytes.
+    WorkingBlock built = start;
+    sheet.build(built.data());
+    result.block = start;
+    for (qsizetype i = 0; i < present.size(); ++i) {
+        if (held[i] == wanted[i]) continue;
+        for (const OwnedBits& owned : present[i].field->owns)
+            result.block[owned.offset] = static_cast<std::uint8_t>((result.block[owned.offset] & ~owned.mask) |
+                                                                  (built[owned.offset] & owned.mask));
+    }
+
+    // The editor's rules may have refused a value (the input modes exclude each other) or the
+    // assembly may not write it (levels while overload protection is off).
+    HeadlessEditor check(kind);
+    check.show(result.block.data());
+    for (qsizetype i = 0; i < present.size(); ++i) {
+        const ParameterField& field = *present[i].field;
+        if (fieldState(field, check.editor()) == wanted[i]) continue;
+        const QString key = QLatin1String(field.key);
+        const QString value = described(present[i].value);
+        if (field.level && !(sheet.editor().*field.level).enabled())
+            return fail(*refuse(key, QStringLiteral("%1 is not written while overload protection is off").arg(value)));
+        return fail(*refuse(key, QStringLiteral("%1 does not go together with the other values").arg(value)));
+    }
+    result.ok = true;
+    return result;
+}

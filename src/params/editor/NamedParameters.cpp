@@ -1,0 +1,46 @@
+#include "params/editor/NamedParameters.h"
+
+#include "params/editor/HeadlessEditor.h"
+#include "params/editor/ParameterFields.h"
+
+namespace {
+
+// The value in the readable format's digits, with the window's unit.
+QString preciseText(const ParameterField& field, const ParameterEditor& editor)
+{
+    const QString number = QString::fromLatin1(numberText(field, editor, fieldNumber(field, editor)));
+    return field.level ? number + QLatin1Char(' ') + (editor.*field.level).unit() : number;
+}
+
+}  // namespace
+
+QList<NamedParameter> namedParameters(std::int32_t kind, const std::uint8_t* block)
+{
+    QList<NamedParameter> named;
+    if (editorBlockLength(kind) == 0) return named;
+    HeadlessEditor sheet(kind);
+    sheet.show(block);
+    for (const ParameterField& field : parameterFields(kind))
+        named.append({QString::fromLatin1(field.key), QString::fromLatin1(field.caption), fieldShown(field, sheet)});
+    return named;
+}
+
+QList<ParameterChange> changedParameters(std::int32_t kind, const std::uint8_t* before, const std::uint8_t* after)
+{
+    QList<ParameterChange> changes;
+    if (editorBlockLength(kind) == 0) return changes;
+    HeadlessEditor was(kind), is(kind);
+    was.show(before);
+    is.show(after);
+    for (const ParameterField& field : parameterFields(kind)) {
+        if (fieldState(field, was.editor()) == fieldState(field, is.editor())) continue;
+        ParameterChange change{QString::fromLatin1(field.key), QString::fromLatin1(field.caption),
+                               fieldShown(field, was), fieldShown(field, is)};
+        if (change.before == change.after) {
+            change.before = preciseText(field, was.editor());
+            change.after = preciseText(field, is.editor());
+        }
+        changes.append(change);
+    }
+    return changes;
+}
