@@ -154,13 +154,17 @@ void ServoCommands::keepRead(std::int32_t kind, const std::uint8_t* image, std::
     std::copy_n(image, length, lastRead_.bytes.begin());
 }
 
-void ServoCommands::img5Click()
+bool ServoCommands::writeAllowed()
 {
     const LinkState& state = session_.state;
-    if (!state.AdapterReady || state.ServoKind == kKindNone || state.PollBusy) {
-        session_.cxm1.append(kWriteRefused);
-        return;
-    }
+    if (state.AdapterReady && state.ServoKind != kKindNone && !state.PollBusy) return true;
+    session_.cxm1.append(kWriteRefused);
+    return false;
+}
+
+void ServoCommands::img5Click()
+{
+    if (!writeAllowed()) return;
     if (keyboard_.shiftHeld())
         writeHighLevel();
     else
@@ -180,6 +184,13 @@ void ServoCommands::writeEdited()
     }
     std::copy_n(present.begin(), length, workingBlock_.begin());
     BuildParametersOfKind(editor_, kind, workingBlock_.data());
+    session_.cxm1.append(sendWorkingBlock() ? kWriteDone : kWriteFailed);
+}
+
+void ServoCommands::writeParameterImage(const std::uint8_t* image)
+{
+    if (!writeAllowed()) return;
+    std::copy_n(image, ParameterImageLength(session_.state.ServoKind), workingBlock_.begin());
     session_.cxm1.append(sendWorkingBlock() ? kWriteDone : kWriteFailed);
 }
 

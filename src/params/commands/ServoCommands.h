@@ -29,6 +29,9 @@ public:
     void imgReadClick();
     void img5Click();
     void vgcrnrbtnCornerButton9Click();
+    // Write with a parameter image assembled elsewhere (a readable file) in place of the
+    // editor's values: the same gate, transaction and log lines.
+    void writeParameterImage(const std::uint8_t* image);
 
     const ReadImage& lastRead() const { return lastRead_; }
 
@@ -37,6 +40,7 @@ private:
     void readBlock(bool highLevel);
     void forgetServo();
     void showBlockKind(std::int32_t kind, const VersionAnswer& answer, const std::uint8_t* block, bool highLevel);
+    bool writeAllowed();
     void writeEdited();
     void writeHighLevel();
     // Sends the working block to the servo of the current kind. True when the servo took it.
