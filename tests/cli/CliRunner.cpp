@@ -1,24 +1,29 @@
 #include "CliRunner.h"
 
 #include <QFile>
-#include <QProcess>
 
 CliRunner::CliRunner() = default;
 
-CliRunner::Result CliRunner::run(const QStringList& arguments) const
+std::unique_ptr<QProcess> CliRunner::start(const QStringList& arguments) const
 {
-    QProcess process;
+    auto process = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(dir_.path());
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start(QStringLiteral(SERVO_CLI), arguments);
+    process->setProcessEnvironment(environment);
+    process->setWorkingDirectory(dir_.path());
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->start(QStringLiteral(SERVO_CLI), arguments);
+    return process;
+}
+
+CliRunner::Result CliRunner::run(const QStringList& arguments) const
+{
+    const auto process = start(arguments);
     Result result;
-    if (!process.waitForFinished(120000)) return result;
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = process.readAllStandardOutput();
-    result.err = process.readAllStandardError();
+    if (!process->waitForFinished(120000)) return result;
+    result.exitCode = process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
+    result.out = process->readAllStandardOutput();
+    result.err = process->readAllStandardError();
     return result;
 }
 

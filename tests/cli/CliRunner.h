@@ -3,7 +3,9 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <memory>
 
 // Runs servo-cli as a process in a private directory, with its own $XDG_RUNTIME_DIR so that runs
 // of other tests do not share the adapter lock.
@@ -18,6 +20,8 @@ public:
     CliRunner();
 
     Result run(const QStringList& arguments) const;
+    // Starts a run and leaves it running.
+    std::unique_ptr<QProcess> start(const QStringList& arguments) const;
     // A simulated run of `kind` whose servo memory is kept in state.txt between runs.
     Result simulated(QStringList arguments, int kind = 850) const;
 

@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <csignal>
 
 #include <ostream>
 
@@ -160,6 +161,26 @@ TEST_F(ServoCli, EachWritesServosAttachedOneAfterTheOther)
     EXPECT_EQ(result.err.count("Servo plug-in!"), 2);
     EXPECT_EQ(result.err.count("Servo remove!"), 1);
     EXPECT_EQ(result.err.count("Success write parameter!"), 2);
+}
+
+TEST_F(ServoCli, CtrlCEndsTheBatchBetweenServos)
+{
+    cli.write(QStringLiteral("travel.json"), kPartialTravel);
+    const auto process = cli.start({QStringLiteral("write"), QStringLiteral("travel.json"), QStringLiteral("--each"),
+                                    QStringLiteral("--simulate"), QStringLiteral("850"), QStringLiteral("--simulate-replace-servo")});
+    QByteArray out;
+    while (!out.contains('\n') && process->waitForReadyRead(30000)) out += process->readAllStandardOutput();
+    ASSERT_TRUE(out.contains("SV 850HV  ok")) << out.toStdString();
+    ::kill(static_cast<pid_t>(process->processId()), SIGINT);
+    ASSERT_TRUE(process->waitForFinished(30000));
+    EXPECT_EQ(process->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process->exitCode(), 0);
+    out += process->readAllStandardOutput();
+    const QByteArray err = process->readAllStandardError();
+    // Every servo whose write began was finished and reported.
+    const int reported = static_cast<int>(out.count("SV 850HV  ok"));
+    EXPECT_EQ(static_cast<int>(err.count("Success write parameter!")), reported);
+    EXPECT_TRUE(err.endsWith(QStringLiteral("%1 servo(s) written.\n").arg(reported).toUtf8())) << err.toStdString();
 }
 
 TEST_F(ServoCli, FlashLeavesThePackedImageInTheServo)
