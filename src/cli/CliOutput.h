@@ -10,8 +10,6 @@ class CliOutput {
 public:
     explicit CliOutput(bool json) : json_(json) {}
 
-    bool json() const { return json_; }
-
     // A line of the result (text mode only: the JSON document carries the same in its fields).
     void line(const QString& text);
     // A field of the JSON document.
