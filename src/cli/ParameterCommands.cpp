@@ -104,7 +104,7 @@ int RunWrite(Workbench& bench, const CliOptions& options, CliOutput& out)
         for (const QString& line : result.differences) CliOutput::message(line);
         out.set(QStringLiteral("mismatches"), QJsonArray::fromStringList(result.differences));
     }
-    if (result.code != kExitOk) return out.fail(result.code, result.error);
+    if (result.code != kExitOk) return out.fail(result.code, result.error, result.logged);
     out.set(QStringLiteral("written"), true);
     out.line(QStringLiteral("Written and verified."));
     return kExitOk;

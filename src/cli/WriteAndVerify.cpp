@@ -57,8 +57,8 @@ WriteResult WriteAndVerify(Workbench& bench, const WritePlan& plan)
         else
             servo.writeParameterImage(plan.target.bytes.data());
     });
-    if (lines.isEmpty() || lines.last() != kWriteDone)
-        return {kExitDevice, lines.isEmpty() ? QStringLiteral("The write did not run.") : lines.last(), {}};
+    if (lines.isEmpty()) return {kExitDevice, QStringLiteral("The write did not run."), {}};
+    if (lines.last() != kWriteDone) return {kExitDevice, lines.last(), {}, true};
 
     const ParameterImage held = ReadPresentImage(bench);
     if (held.code != kExitOk) return {held.code, QStringLiteral("Cannot read the parameters back."), {}};

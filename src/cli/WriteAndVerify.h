@@ -23,6 +23,7 @@ struct WriteResult {
     int code = 0;  // kExitOk, kExitDevice (the write or the read-back failed) or kExitMismatch
     QString error;
     QStringList differences;  // on a mismatch: what was written against what the servo holds
+    bool logged = false;      // the error is Write's own log line, already shown
 };
 
 // Writes the plan's image as Write does, reads it back and compares.
