@@ -10,13 +10,13 @@
 
 namespace {
 
-struct CommandSpec {
+struct CommandShape {
     CliCommand command;
     int minFiles;
     int maxFiles;
 };
 
-const std::map<QString, CommandSpec> kCommands = {
+const std::map<QString, CommandShape> kCommands = {
     {QStringLiteral("info"), {CliCommand::Info, 0, 0}},
     {QStringLiteral("read"), {CliCommand::Read, 0, 0}},
     {QStringLiteral("write"), {CliCommand::Write, 1, 1}},
@@ -112,13 +112,13 @@ ParsedCommandLine parseCliCommandLine(const QStringList& arguments)
     QStringList positional = parser.positionalArguments();
     if (positional.isEmpty()) return usageError(QStringLiteral("No command given."));
     const QString name = positional.takeFirst();
-    const auto spec = kCommands.find(name);
-    if (spec == kCommands.end()) return usageError(QStringLiteral("Unknown command '%1'.").arg(name));
-    if (positional.size() < spec->second.minFiles || positional.size() > spec->second.maxFiles)
+    const auto found = kCommands.find(name);
+    if (found == kCommands.end()) return usageError(QStringLiteral("Unknown command '%1'.").arg(name));
+    if (positional.size() < found->second.minFiles || positional.size() > found->second.maxFiles)
         return usageError(QStringLiteral("Wrong number of files for '%1'.").arg(name));
 
     CliOptions options;
-    options.command = spec->second.command;
+    options.command = found->second.command;
     options.files = positional;
     options.json = parser.isSet(json);
     options.traceFile = parser.value(trace);
