@@ -46,6 +46,7 @@ public:
     void start() override { controller_->start(); }
     std::unique_ptr<HidDevice> CheckOutByID(std::uint16_t vendorId, std::uint16_t productId) override;
     CheckOutFailure lastCheckOutFailure() const override { return controller_->lastCheckOutFailure(); }
+    std::string lastCheckOutReason() const override { return controller_->lastCheckOutReason(); }
 
 private:
     std::unique_ptr<HidController> controller_;
