@@ -11,4 +11,5 @@ struct Commands {
     std::function<void()> imgSaveClick;                 // Save
     std::function<void()> imgUPFClick;                  // UPF
     std::function<void()> vgcrnrbtnCornerButton9Click;  // Default
+    std::function<bool()> mayClose;                     // Exit: false keeps the window open
 };

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyle>
 
 namespace editorwidgets {
 
@@ -25,6 +26,14 @@ void place(EditorControl& model, const char* name, QWidget* widget, const QRect&
         widget->setVisible(model.visible());
         widget->setEnabled(model.enabled());
         widget->move(widget->x(), model.top());
+        // A value that differs from the servo's: the caption in the accent colour, the servo's value as its tip.
+        const bool marked = !model.mark().isEmpty();
+        if (widget->property("marked").toBool() != marked) {
+            widget->setProperty("marked", marked);
+            widget->style()->unpolish(widget);
+            widget->style()->polish(widget);
+        }
+        widget->setToolTip(model.mark());
     };
     sync();
     QObject::connect(&model, &EditorControl::appearanceChanged, widget, sync);
@@ -99,6 +108,20 @@ LevelSpinBox* levelEditor(LevelEditor& model, const char* name, QWidget* page, c
     auto* spin = new LevelSpinBox(model, page);
     place(model, name, spin, rect);
     return spin;
+}
+
+void describe(QWidget* control, const QString& name, const QString& description)
+{
+    control->setAccessibleName(name);
+    control->setAccessibleDescription(description);
+}
+
+void describe(QWidget* control, const QString& name, Caption& value)
+{
+    control->setAccessibleName(name);
+    control->setAccessibleDescription(value.text());
+    QObject::connect(&value, &Caption::textChanged, control,
+                     [control, &value] { control->setAccessibleDescription(value.text()); });
 }
 
 QLabel* identityLabel(const char* name, QWidget* parent, const QRect& rect)

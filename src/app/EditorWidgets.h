@@ -12,6 +12,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QSlider;
+class QString;
 class QWidget;
 class TrackBar;
 
@@ -26,6 +27,11 @@ QSlider* trackBar(TrackBar& model, const char* name, QWidget* page, const QRect&
 QCheckBox* checkBox(CheckBox& model, const char* name, QWidget* page, const QRect& place);
 QComboBox* choiceList(ChoiceList& model, const char* name, QWidget* page, const QRect& place);
 LevelSpinBox* levelEditor(LevelEditor& model, const char* name, QWidget* page, const QRect& place);
+
+// What a screen reader says of a control: its name and a description; a slider's description
+// follows its value caption ("Travel Range: 128").
+void describe(QWidget* control, const QString& name, const QString& description);
+void describe(QWidget* control, const QString& name, Caption& value);
 
 // An identity label; its text comes from the servo panel.
 QLabel* identityLabel(const char* name, QWidget* parent, const QRect& place);

@@ -2,6 +2,7 @@
 
 #include "app/Theme.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -11,6 +12,10 @@ LinkArea::LinkArea(Look look, const QString& caption, QRect content, QWidget* pa
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
     setToolTip(caption);
+    // Reachable by Tab and opened with Space or Enter, like a button.
+    setFocusPolicy(Qt::TabFocus);
+    setAccessibleName(caption);
+    setAccessibleDescription(QStringLiteral("Opens the page in the web browser"));
 }
 
 void LinkArea::paintEvent(QPaintEvent*)
@@ -68,6 +73,16 @@ void LinkArea::mousePressEvent(QMouseEvent* event)
 void LinkArea::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
+}
+
+void LinkArea::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter: emit clicked(); break;
+    default: QWidget::keyPressEvent(event);
+    }
 }
 
 void LinkArea::enterEvent(QEnterEvent*)

@@ -10,8 +10,10 @@
 #include "params/editor/ParameterEditor.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QSlider>
 
 using namespace editorwidgets;
 using namespace layout;
@@ -95,6 +97,25 @@ ParamPage::ParamPage(ParameterEditor& e, QWidget* parent) : QWidget(parent)
     img8 = new LinkArea(LinkArea::Look::Pill, QStringLiteral("Parameter guide"), QRect(10, 10, 141, 24), this);
     img8->setObjectName(QStringLiteral("img8"));
     img8->setGeometry(kGuideLink);
+
+    describe(rztrAngle, QStringLiteral("Travel Range"), e.lbl2);
+    describe(rztrNeutral, QStringLiteral("Servo Neutral"), e.lbl6);
+    describe(rztrDamping, QStringLiteral("Damping Factor"), e.lbl4);
+    describe(rztrPWM, QStringLiteral("PWM Power"), e.lbl3);
+    describe(rztrSensi, QStringLiteral("Sensitivity"), e.lbl5);
+    describe(rztrPPM, QStringLiteral("PPM Range"), e.lbl1);
+    for (QCheckBox* box : {ckSoftStart, ckInv, ckNB, ckSSR, ckOLpro})
+        describe(box, box->text(), QStringLiteral("Switches %1 on or off").arg(box->text()));
+    describe(cbbLostPPM, QStringLiteral("Lose PPM Protection"),
+             QStringLiteral("What the servo does when it loses the signal"));
+    LevelSpinBox* const times[] = {edtL1Time, edtL2Time, edtL3Time};
+    LevelSpinBox* const powers[] = {edtL1PWM, edtL2PWM, edtL3PWM};
+    for (int level = 0; level < 3; ++level) {
+        describe(times[level], QStringLiteral("Level %1 time").arg(level + 1),
+                 QStringLiteral("Seconds of overload before level %1 of the protection starts").arg(level + 1));
+        describe(powers[level], QStringLiteral("Level %1 power").arg(level + 1),
+                 QStringLiteral("PWM power the servo keeps at level %1 of the protection").arg(level + 1));
+    }
 }
 
 ParamPage855::ParamPage855(ParameterEditor& e, QWidget* parent) : QWidget(parent)
@@ -114,6 +135,9 @@ ParamPage855::ParamPage855(ParameterEditor& e, QWidget* parent) : QWidget(parent
         label->setStyleSheet(theme::captionStyleSheet());
     }
     ck1->setFont(theme::captionFont());
+    describe(rztr3, QStringLiteral("PWM Power"), e.lbl13);
+    describe(rztr2, QStringLiteral("ProPTL"), e.lbl12);
+    describe(ck1, ck1->text(), QStringLiteral("Switches Inversion on or off"));
 
     const int x = kIdentityCard855.left() + 12, width = kIdentityCard855.width() - 24;
     cxlbl5 = identityLabel("cxlbl5", this, {x, kIdentityCard855.top() + 28, width, 20});

@@ -1,13 +1,16 @@
 #include "app/Program.h"
 
-Program::Program(std::unique_ptr<HidController> controller, Sleeper& sleeper, AdapterLock* lock)
+Program::Program(std::unique_ptr<HidController> controller, Sleeper& sleeper, AdapterLock* lock, ProgramAnswers answers)
     : context_(std::move(controller), sleeper),
-      Form1(context_.session, context_.editor, context_.rules, context_.blockEditor, context_.presence, commands()),
+      Form1(context_.session, context_.editor, context_.rules, context_.blockEditor, context_.changes,
+            context_.presence, commands()),
       Form2(&Form1),
       dlgOpen1(&Form1),
       errorBox(&Form1),
+      questions(&Form1),
+      asked_(answers.questions ? *answers.questions : questions),
       confirmation(Form2, Form1),
-      commands_(context_, {dlgOpen1, errorBox, keyboard, confirmation})
+      commands_(context_, {answers.dialogs ? *answers.dialogs : dlgOpen1, errorBox, keyboard, confirmation, asked_})
 {
     context_.presence.setLock(lock);
     commands_.xs1.SetErrorReporter([this](const std::string& caption, const std::string& text) {
@@ -25,5 +28,6 @@ Commands Program::commands()
         .imgSaveClick = [this] { commands_.files.imgSaveClick(); },
         .imgUPFClick = [this] { commands_.update.imgUPFClick(); },
         .vgcrnrbtnCornerButton9Click = [this] { commands_.servo.vgcrnrbtnCornerButton9Click(); },
+        .mayClose = [this] { return context_.changes.mayDiscardEdits(asked_); },
     };
 }

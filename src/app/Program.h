@@ -11,9 +11,16 @@
 
 // The whole program on one HID controller: the main window Form1, the dialog Form2 (created
 // hidden right after it), and every side-bar command wired to its subsystem.
+// Seams a test answers in place of the real dialogs and questions; null ones stay real.
+struct ProgramAnswers {
+    FileDialogs* dialogs = nullptr;
+    Questions* questions = nullptr;
+};
+
 class Program {
 public:
-    Program(std::unique_ptr<HidController> controller, Sleeper& sleeper, AdapterLock* lock = nullptr);
+    Program(std::unique_ptr<HidController> controller, Sleeper& sleeper, AdapterLock* lock = nullptr,
+            ProgramAnswers answers = {});
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
@@ -31,6 +38,8 @@ private:
     TForm2 Form2;
     QtFileDialogs dlgOpen1;
     QtErrorBox errorBox;
+    QtQuestions questions;
+    Questions& asked_;
     QtKeyboardState keyboard;
     Form2Confirmation confirmation;
     ProgramCommands commands_;

@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -44,6 +45,19 @@ bool QtKeyboardState::shiftHeld() const
 void QtErrorBox::showError(const QString& text)
 {
     QMessageBox::critical(owner_, QGuiApplication::applicationDisplayName(), text);
+}
+
+bool QtQuestions::ask(const QString& question, const QString& yes, const QString& no)
+{
+    QMessageBox box(QMessageBox::Question, QGuiApplication::applicationDisplayName(), question, QMessageBox::NoButton,
+                    owner_);
+    QPushButton* accept = box.addButton(yes, QMessageBox::AcceptRole);
+    QPushButton* reject = box.addButton(no, QMessageBox::RejectRole);
+    // The safe answer is the one Enter gives.
+    box.setDefaultButton(reject);
+    box.setEscapeButton(reject);
+    box.exec();
+    return box.clickedButton() == accept;
 }
 
 void ShowCipherMessage(QWidget* owner, const std::string& caption, const std::string& text)

@@ -31,5 +31,14 @@ private:
     QWidget* owner_;
 };
 
+class QtQuestions final : public Questions {
+public:
+    explicit QtQuestions(QWidget* owner) : owner_(owner) {}
+    bool ask(const QString& question, const QString& yes, const QString& no) override;
+
+private:
+    QWidget* owner_;
+};
+
 // The cipher component's own modal message: the given caption and text with an OK button.
 void ShowCipherMessage(QWidget* owner, const std::string& caption, const std::string& text);

@@ -13,12 +13,17 @@
 #include "link/AdapterPresence.h"
 #include "link/Session.h"
 #include "params/editor/BlockEditor.h"
+#include "params/editor/EditorChanges.h"
 #include "params/editor/EditorRules.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QLabel>
+#include <QShortcut>
+#include <QSlider>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -42,12 +47,13 @@ QLabel* picture(const char* name, const QPixmap& pixmap, QWidget* parent, const 
 }  // namespace
 
 TForm1::TForm1(Session& session, ParameterEditor& editor, EditorRules& rules, BlockEditor& blockEditor,
-               AdapterPresence& presence, Commands commands, QWidget* parent)
+               EditorChanges& changes, AdapterPresence& presence, Commands commands, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
       s_(session),
       editor_(editor),
       rules_(rules),
       blockEditor_(blockEditor),
+      changes_(changes),
       presence_(presence),
       commands_(std::move(commands)),
       mover_(new WindowMover(*this))
@@ -61,7 +67,11 @@ TForm1::TForm1(Session& session, ParameterEditor& editor, EditorRules& rules, Bl
     buildFrame();
     buildWorkingArea();
     buildFooter();
+    addRevert();
     connectControls();
+    addShortcuts();
+    orderTabs();
+    describeControls();
     FormCreate();
     setFixedSize(size());  // a borderless window of fixed size
 }
@@ -146,6 +156,79 @@ void TForm1::connectControls()
 
     connect(&s_.panel, &ServoPanel::changed, this, &TForm1::showPanel);
     showPanel();
+}
+
+void TForm1::addRevert()
+{
+    // Under the log, right of the header's steps: the fixed layout's one free spot.
+    btnRevert = new QPushButton(QStringLiteral("↺ Revert to servo"), cxtbsht5);
+    btnRevert->setObjectName(QStringLiteral("btnRevert"));
+    btnRevert->setGeometry(577, 222, 140, 22);
+    btnRevert->setCursor(Qt::PointingHandCursor);
+    btnRevert->setToolTip(QStringLiteral("Show the values read from the servo again"));
+    connect(btnRevert, &QPushButton::clicked, &changes_, &EditorChanges::revert);
+
+    // The same from the editor pages' context menu.
+    auto* revert = new QAction(QStringLiteral("Revert to the values read from the servo"), this);
+    connect(revert, &QAction::triggered, &changes_, &EditorChanges::revert);
+    for (QWidget* page : {static_cast<QWidget*>(cxtbsht1), static_cast<QWidget*>(cxtbsht4)}) {
+        page->setContextMenuPolicy(Qt::ActionsContextMenu);
+        page->addAction(revert);
+    }
+    auto show = [this, revert] {
+        btnRevert->setVisible(changes_.canRevert());
+        revert->setEnabled(changes_.canRevert());
+    };
+    connect(&changes_, &EditorChanges::changesChanged, this, show);
+    show();
+}
+
+void TForm1::addShortcuts()
+{
+    const struct {
+        QPushButton* button;
+        QKeySequence keys;
+    } shortcuts[] = {
+        {vgscn1->vgcrnrbtnCornerButton1, QKeySequence(Qt::CTRL | Qt::Key_R)},
+        {vgscn1->vgcrnrbtnCornerButton2, QKeySequence(Qt::CTRL | Qt::Key_W)},
+        {vgscn1->vgcrnrbtnCornerButton3, QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {vgscn1->vgcrnrbtnCornerButton4, QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {vgscn1->vgcrnrbtnCornerButton6, QKeySequence(Qt::CTRL | Qt::Key_Q)},
+    };
+    for (const auto& s : shortcuts) {
+        // A click of the button: a disabled button stays without effect.
+        auto* shortcut = new QShortcut(s.keys, this);
+        connect(shortcut, &QShortcut::activated, s.button, &QPushButton::click);
+        s.button->setToolTip(s.button->toolTip() + QStringLiteral(" (%1)").arg(s.keys.toString(QKeySequence::NativeText)));
+    }
+}
+
+void TForm1::orderTabs()
+{
+    // Down each page's rows, then its options and overload levels, then the side bar and the links.
+    ParamPage& p = *cxtbsht1;
+    ParamPage855& q = *cxtbsht4;
+    const QList<QWidget*> order = {
+        cxm1,          btnRevert,     p.rztrAngle,      p.rztrNeutral, p.rztrDamping, p.rztrPWM,   p.rztrSensi,
+        p.ckSoftStart, p.ckInv,       p.ckNB,           p.ckSSR,       p.cbbLostPPM,  p.ckOLpro,   p.edtL1Time,
+        p.edtL1PWM,    p.edtL2Time,   p.edtL2PWM,       p.edtL3Time,   p.edtL3PWM,    p.img8,      q.rztr3,
+        q.rztr2,       q.ck1,         vgscn1->vgcrnrbtnCornerButton1,   vgscn1->vgcrnrbtnCornerButton2,
+        vgscn1->vgcrnrbtnCornerButton3, vgscn1->vgcrnrbtnCornerButton4, vgscn1->vgcrnrbtnCornerButton5,
+        vgscn1->vgcrnrbtnCornerButton9, vgscn1->vgcrnrbtnCornerButton6, Image1,     img7,
+    };
+    for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void TForm1::describeControls()
+{
+    cxm1->setAccessibleName(QStringLiteral("Message log"));
+    cxm1->setAccessibleDescription(QStringLiteral("What every command did, newest line last"));
+    btnRevert->setAccessibleName(btnRevert->text().mid(2));
+    btnRevert->setAccessibleDescription(btnRevert->toolTip());
+    for (QPushButton* button : vgscn1->findChildren<QPushButton*>()) {
+        button->setAccessibleName(button->text());
+        button->setAccessibleDescription(button->toolTip());
+    }
 }
 
 void TForm1::FormCreate()
@@ -253,6 +336,10 @@ void TForm1::img8Click() { QDesktopServices::openUrl(projectLinks().img8); }
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
+    if (commands_.mayClose && !commands_.mayClose()) {
+        event->ignore();
+        return;
+    }
     FormDestroy();
     event->accept();
 }

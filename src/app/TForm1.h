@@ -7,6 +7,7 @@
 class AdapterPresence;
 class ArtPicture;
 class BlockEditor;
+class EditorChanges;
 class ParamPage;
 class ParamPage855;
 class EditorRules;
@@ -14,6 +15,7 @@ class LinkArea;
 class LogView;
 class ParameterEditor;
 class QLabel;
+class QPushButton;
 class QTabWidget;
 class SideBar;
 class WindowMover;
@@ -28,7 +30,7 @@ class TForm1 : public QWidget {
     Q_OBJECT
 public:
     TForm1(Session& session, ParameterEditor& editor, EditorRules& rules, BlockEditor& blockEditor,
-           AdapterPresence& presence, Commands commands, QWidget* parent = nullptr);
+           EditorChanges& changes, AdapterPresence& presence, Commands commands, QWidget* parent = nullptr);
 
     // The controls, by their names in the form.
     QTabWidget* cxpgcntrl2;
@@ -46,6 +48,7 @@ public:
     QLabel* imgConn;
     QLabel* imgNoConn;
     QLabel* lblConnState;  // the indicator's words
+    QPushButton* btnRevert;  // shows the values read from the servo again; only while some differ
 
     const WindowMover& mover() const { return *mover_; }
     // Says in the indicator's words that the adapter is the simulated one.
@@ -71,6 +74,10 @@ private:
     void buildWorkingArea();
     void buildFooter();
     void connectControls();
+    void addShortcuts();
+    void addRevert();
+    void orderTabs();
+    void describeControls();
     void FormCreate();
     void FormDestroy();
     void showPanel();
@@ -79,6 +86,7 @@ private:
     ParameterEditor& editor_;
     EditorRules& rules_;
     BlockEditor& blockEditor_;
+    EditorChanges& changes_;
     AdapterPresence& presence_;
     Commands commands_;
     WindowMover* mover_;

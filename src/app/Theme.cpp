@@ -37,8 +37,9 @@ QFont cardTitleFont()
 
 QString captionStyleSheet()
 {
-    return QStringLiteral("QLabel { color: white; background: %1; border-radius: 4px; padding: 0 8px; }")
-        .arg(rgb(kCaption));
+    return QStringLiteral("QLabel { color: white; background: %1; border-radius: 4px; padding: 0 8px; }"
+                          "QLabel[marked=\"true\"] { color: %2; }")
+        .arg(rgb(kCaption), rgb(kAccent));
 }
 
 QString windowStyleSheet()
@@ -73,6 +74,13 @@ QSlider::handle:horizontal:disabled { border-color: %3; }
 
 QCheckBox { color: white; spacing: 8px; }
 QCheckBox:disabled { color: %6; }
+QCheckBox[marked="true"] { color: %2; }
+
+QPushButton#btnRevert {
+  color: %2; background: %4; border: 1px solid %2; border-radius: 11px; padding: 0 8px;
+  font-family: Arial; font-size: 12px; font-weight: bold;
+}
+QPushButton#btnRevert:hover { color: black; background: %2; }
 
 QComboBox, QAbstractSpinBox {
   color: white; background: %4; border: 1px solid %3; border-radius: 4px; padding: 2px 6px;

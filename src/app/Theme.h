@@ -20,7 +20,7 @@ QFont cardTitleFont();
 
 // Style sheet of the main window and everything in it.
 QString windowStyleSheet();
-// Style of a caption chip: white text on the caption colour.
+// Style of a caption chip: white text on the caption colour, the accent colour while marked.
 QString captionStyleSheet();
 
 }  // namespace theme

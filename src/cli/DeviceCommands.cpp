@@ -76,7 +76,7 @@ int RunDefault(Workbench& bench, const CliOptions&, CliOutput& out)
         return out.fail(kExitDevice, QStringLiteral("Default is not allowed for this servo (kind 855, or made before "
                                                     "2020-05-01): the window's Default button is off too."));
     const QStringList lines = bench.run([&bench] { bench.commands.servo.vgcrnrbtnCornerButton9Click(); });
-    if (lines.isEmpty() || lines.last() != kDefaultDone)
+    if (!lines.contains(kDefaultDone))
         return failWith(out, kExitDevice, lines, QStringLiteral("Default did not run: the adapter was busy."));
     return kExitOk;
 }

@@ -53,3 +53,9 @@ public:
 private:
     bool yes_;
 };
+
+// The command line names the command itself: its questions are answered yes.
+class CommandLineQuestions final : public Questions {
+public:
+    bool ask(const QString&, const QString&, const QString&) override { return true; }
+};

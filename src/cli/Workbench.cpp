@@ -37,7 +37,7 @@ bool Interrupted()
 Workbench::Workbench(std::unique_ptr<HidController> controller, Sleeper& sleeper, bool yes)
     : confirmation(yes),
       context(std::move(controller), sleeper),
-      commands(context, {dialogs, errors, keyboard, confirmation})
+      commands(context, {dialogs, errors, keyboard, confirmation, questions})
 {
 }
 

@@ -37,6 +37,7 @@ public:
     StderrErrorBox errors;
     ShiftSwitch keyboard;
     TerminalConfirmation confirmation;
+    CommandLineQuestions questions;
     AppContext context;
     ProgramCommands commands;
 

@@ -4,7 +4,8 @@ AppContext::AppContext(std::unique_ptr<HidController> controller, Sleeper& sleep
     : session(sleeper),
       rules(editor, session.state),
       blockEditor(editor, session.panel, session.state),
-      poll(session, &blockEditor),
+      changes(editor, blockEditor),
+      poll(session, &changes),
       jv1(std::move(controller)),
       presence(session, *jv1, poll.tmr1)
 {

@@ -5,6 +5,7 @@
 #include "link/ServoPoll.h"
 #include "link/Session.h"
 #include "params/editor/BlockEditor.h"
+#include "params/editor/EditorChanges.h"
 #include "params/editor/EditorRules.h"
 #include "params/editor/ParameterEditor.h"
 
@@ -27,6 +28,7 @@ struct AppContext {
     ParameterEditor editor;
     EditorRules rules;
     BlockEditor blockEditor;
+    EditorChanges changes;  // the poll shows a new servo's values through it
     ServoPoll poll;
     std::unique_ptr<HidController> jv1;
     AdapterPresence presence;

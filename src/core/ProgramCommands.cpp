@@ -6,9 +6,11 @@
 ProgramCommands::ProgramCommands(AppContext& context, CommandSeams seams)
     : engineering(context.session.state, context.session.cxm1, seams.dialogs, seams.errors, xs1,
                   HighLevelKeyFromSettings()),
-      servo(context.session, context.blockEditor, workingBlock, seams.keyboard, engineering),
-      files(context.session, context.blockEditor, workingBlock, seams.dialogs, seams.errors),
+      servo(context.session, context.blockEditor, context.changes, workingBlock, seams.keyboard, seams.questions,
+            engineering),
+      files(context.session, context.blockEditor, context.changes, workingBlock, seams.dialogs, seams.errors,
+            seams.questions),
       update(context.session, {context.poll.tmr1, xs1, seams.dialogs, seams.confirmation,
-                               [this] { servo.imgReadClick(); }, [] { return FirmwareKeyByte(); }})
+                               [this] { servo.readParameters(); }, [] { return FirmwareKeyByte(); }})
 {
 }

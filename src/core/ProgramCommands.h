@@ -9,6 +9,7 @@
 #include "params/commands/WorkingBlock.h"
 
 class ModelConfirmation;
+class Questions;
 
 // Where the commands ask the user or the platform something: real dialogs in the window, the
 // command line's arguments and terminal in servo-cli, answers of their own in tests.
@@ -17,6 +18,7 @@ struct CommandSeams {
     ErrorBox& errors;
     KeyboardState& keyboard;
     ModelConfirmation& confirmation;
+    Questions& questions;
 };
 
 // Every servo and file command wired to its subsystem on one context, without a widget: the

@@ -4,6 +4,8 @@
 #include "files/FileAccess.h"
 #include "link/Session.h"
 #include "params/commands/KindParameters.h"
+#include "params/editor/EditorChanges.h"
+#include "params/editor/HeadlessEditor.h"
 #include "platform/UserSeams.h"
 
 namespace {
@@ -13,9 +15,16 @@ const QString kNoKindToSave = QStringLiteral("No servo kind known: nothing saved
 
 }  // namespace
 
-ParameterFiles::ParameterFiles(Session& session, BlockEditor& editor, WorkingBlock& workingBlock,
-                               FileDialogs& dialogs, ErrorBox& errors)
-    : session_(session), editor_(editor), workingBlock_(workingBlock), dialogs_(dialogs), errors_(errors)
+ParameterFiles::ParameterFiles(Session& session, BlockEditor& editor, EditorChanges& changes,
+                               WorkingBlock& workingBlock, FileDialogs& dialogs, ErrorBox& errors,
+                               Questions& questions)
+    : session_(session),
+      editor_(editor),
+      changes_(changes),
+      workingBlock_(workingBlock),
+      dialogs_(dialogs),
+      errors_(errors),
+      questions_(questions)
 {
 }
 
@@ -32,10 +41,14 @@ void ParameterFiles::imgOpenClick()
         session_.cxm1.append(kWrongLength);
         return;
     }
+    if (!changes_.mayDiscardEdits(questions_)) return;
     std::copy_n(content->constData(), expected, workingBlock_.begin());
     ShowParametersOfKind(editor_, kind, workingBlock_.data());
     // The user chose these values for the servo now attached: Write may send them.
     session_.state.EditorMatchesServo = true;
+    if (editorBlockLength(kind) == 0) return;  // loaded, not shown
+    changes_.valuesOpened(kind, workingBlock_.data());
+    for (const QString& line : changes_.changeLines()) session_.cxm1.append(line);
 }
 
 void ParameterFiles::imgSaveClick()

@@ -4,6 +4,8 @@
 
 struct Session;
 class BlockEditor;
+class EditorChanges;
+class Questions;
 class FileDialogs;
 class ErrorBox;
 
@@ -12,9 +14,11 @@ class ErrorBox;
 // length alone against the current servo kind. Neither command talks to the servo.
 class ParameterFiles {
 public:
-    ParameterFiles(Session& session, BlockEditor& editor, WorkingBlock& workingBlock, FileDialogs& dialogs,
-                   ErrorBox& errors);
+    ParameterFiles(Session& session, BlockEditor& editor, EditorChanges& changes, WorkingBlock& workingBlock,
+                   FileDialogs& dialogs, ErrorBox& errors, Questions& questions);
 
+    // Open asks before it replaces edits not written to the servo, and says how the file
+    // differs from the servo.
     void imgOpenClick();
     void imgSaveClick();
 
@@ -24,7 +28,9 @@ private:
 
     Session& session_;
     BlockEditor& editor_;
+    EditorChanges& changes_;
     WorkingBlock& workingBlock_;
     FileDialogs& dialogs_;
     ErrorBox& errors_;
+    Questions& questions_;
 };

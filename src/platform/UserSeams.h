@@ -27,3 +27,11 @@ public:
     virtual ~ErrorBox() = default;
     virtual void showError(const QString& text) = 0;
 };
+
+// A question with two answers, asked before a command does something that cannot be undone.
+// True for `yes`; closing the question counts as `no`.
+class Questions {
+public:
+    virtual ~Questions() = default;
+    virtual bool ask(const QString& question, const QString& yes, const QString& no) = 0;
+};

@@ -22,7 +22,7 @@ struct WindowHarness {
         controller = owned.get();
         context = std::make_unique<AppContext>(std::move(owned), sleeper);
         form = std::make_unique<TForm1>(context->session, context->editor, context->rules, context->blockEditor,
-                                        context->presence, std::move(commands));
+                                        context->changes, context->presence, std::move(commands));
     }
 
     // What the log view shows, line by line.

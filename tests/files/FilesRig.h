@@ -70,8 +70,8 @@ struct FilesRig : ServoRig {
     FakeErrorBox errors;
     TXAes xs1;
     EngineeringFiles engineering;
-    ServoCommands commands{session, blocks, workingBlock, keyboard, engineering};
-    ParameterFiles files{session, blocks, workingBlock, dialogs, errors};
+    ServoCommands commands{session, blocks, changes, workingBlock, keyboard, questions, engineering};
+    ParameterFiles files{session, blocks, changes, workingBlock, dialogs, errors, questions};
 };
 
 // An engineering file holding `text` as its plaintext, encrypted with `key`.

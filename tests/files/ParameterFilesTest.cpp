@@ -228,4 +228,51 @@ TEST(FileCommands, AFileThatCannotBeOpenedOrCreatedEndsInTheErrorBox)
     EXPECT_TRUE(S_ISFIFO(node.st_mode));
 }
 
+// An opened file against the servo the poll read: one line per parameter that differs, marks
+// on the editor, and revert back to the servo's values.
+TEST(OpenCommand, SaysHowTheFileDiffersFromTheServoAndMarksIt)
+{
+    FilesRig rig(850);
+    const std::vector<std::uint8_t> servo = rig.servoBytes(0, 95);
+    const int travel = servo[4];
+    QByteArray file(reinterpret_cast<const char*>(servo.data()), 95);
+    file[4] = char(travel == 140 ? 141 : 140);
+    file[5] = file[4];
+    const QString opened = QString::number(static_cast<std::uint8_t>(file[4]));
+
+    rig.dialogs.answers = {rig.writeFile("same.svo", QByteArray(reinterpret_cast<const char*>(servo.data()), 95)),
+                           rig.writeFile("other.svo", file)};
+    rig.files.imgOpenClick();
+    EXPECT_EQ(rig.log(), QStringList{"Same as the servo"});
+    rig.clearRecords();
+
+    rig.files.imgOpenClick();
+    EXPECT_EQ(rig.log(), QStringList{QStringLiteral("Travel Range: %1 → %2").arg(travel).arg(opened)});
+    EXPECT_EQ(rig.editor.lbl2.mark(), QStringLiteral("read from servo: %1").arg(travel));
+    EXPECT_FALSE(rig.changes.hasUnwrittenEdits()) << "the opened values are kept in their file";
+
+    rig.changes.revert();
+    EXPECT_EQ(rig.editor.rztrAngle.position(), travel);
+    EXPECT_TRUE(rig.editor.lbl2.mark().isEmpty());
+}
+
+TEST(OpenCommand, AsksBeforeItReplacesUnwrittenEdits)
+{
+    FilesRig rig(850);
+    rig.editor.rztrDamping.setPosition(333);
+    const WorkingBlock before = rig.workingBlock;
+    rig.dialogs.answers = {rig.writeFile("p.svo", pattern(95, 5)), rig.writeFile("p.svo", pattern(95, 5))};
+    rig.questions.answer = false;
+    rig.files.imgOpenClick();
+    EXPECT_EQ(rig.questions.asked.size(), 1);
+    EXPECT_EQ(rig.editor.rztrDamping.position(), 333);
+    EXPECT_EQ(rig.workingBlock, before);
+    EXPECT_TRUE(rig.log().isEmpty());
+
+    rig.questions.answer = true;
+    rig.files.imgOpenClick();
+    EXPECT_EQ(rig.questions.asked.size(), 2);
+    EXPECT_EQ(bytesOf(rig.workingBlock, 95), pattern(95, 5));
+}
+
 }  // namespace

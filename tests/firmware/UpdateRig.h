@@ -10,6 +10,7 @@
 #include "params/commands/HighLevelFiles.h"
 #include "params/commands/ServoCommands.h"
 #include "params/editor/BlockEditor.h"
+#include "params/editor/EditorChanges.h"
 #include "platform/UserSeams.h"
 #include "sim/SimulatedController.h"
 
@@ -87,6 +88,11 @@ public:
     bool shiftHeld() const override { return false; }
 };
 
+class AnswerYes final : public Questions {
+public:
+    bool ask(const QString&, const QString&, const QString&) override { return true; }
+};
+
 // The simulated adapter with a servo, taken and handshaken by the adapter presence, the servo
 // detected by the poll, and the UPF command wired as the main window wires it.
 class UpdateRig {
@@ -110,17 +116,19 @@ public:
     Session session{sleeper};
     ParameterEditor editor;
     BlockEditor blocks{editor, session.panel, session.state};
-    ServoPoll poll{session, &blocks};
+    EditorChanges changes{editor, blocks};
+    ServoPoll poll{session, &changes};
     SimulatedController jv1{adapter};
     AdapterPresence presence{session, jv1, poll.tmr1};
     WorkingBlock workingBlock{};
     NoShift keyboard;
     NoHighLevelFiles highLevel;
-    ServoCommands servoCommands{session, blocks, workingBlock, keyboard, highLevel};
+    AnswerYes questions;
+    ServoCommands servoCommands{session, blocks, changes, workingBlock, keyboard, questions, highLevel};
     TXAes xs1;
     FakeDialogs dlgOpen1;
     FakeConfirmation form2;
     std::function<std::uint8_t()> keyByte = [] { return kTestKeyByte; };
-    FirmwareUpdate upf{session, {poll.tmr1, xs1, dlgOpen1, form2, [this] { servoCommands.imgReadClick(); },
+    FirmwareUpdate upf{session, {poll.tmr1, xs1, dlgOpen1, form2, [this] { servoCommands.readParameters(); },
                                  [this] { return keyByte(); }}};
 };

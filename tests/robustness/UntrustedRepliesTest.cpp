@@ -220,16 +220,18 @@ struct Rig {
     ParameterEditor editor;
     EditorRules rules{editor, session.state};
     BlockEditor blocks{editor, session.panel, session.state};
-    ServoPoll poll{session, &blocks};
+    EditorChanges changes{editor, blocks};
+    ServoPoll poll{session, &changes};
     AdapterPresence presence{session, jv1, poll.tmr1};
     WorkingBlock workingBlock{};
     NoShift keyboard;
     NoHighLevelFiles highLevel;
-    ServoCommands commands{session, blocks, workingBlock, keyboard, highLevel};
+    AnswerYes questions;
+    ServoCommands commands{session, blocks, changes, workingBlock, keyboard, questions, highLevel};
     TXAes xs1;
     FakeDialogs dlgOpen1;
     FakeConfirmation form2;
-    FirmwareUpdate upf{session, {poll.tmr1, xs1, dlgOpen1, form2, [this] { commands.imgReadClick(); },
+    FirmwareUpdate upf{session, {poll.tmr1, xs1, dlgOpen1, form2, [this] { commands.readParameters(); },
                                  [] { return kTestKeyByte; }}};
 };
 

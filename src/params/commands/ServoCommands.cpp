@@ -6,6 +6,7 @@
 #include "link/Session.h"
 #include "params/commands/KindParameters.h"
 #include "params/editor/BlockEditor.h"
+#include "params/editor/EditorChanges.h"
 #include "memory/ServoIdentity.h"
 #include "memory/VersionAnswer.h"
 #include "memory/WriteImage438.h"
@@ -29,6 +30,9 @@ const QString kHighLevelLoadFailed = QStringLiteral("Error 506:Can't write param
 const QString kHighLevelWriteFailed = QStringLiteral("Error 507:Can't write parameter!");
 const QString kDefaultDone = QStringLiteral("Success to default!");
 const QString kDefaultFailed = QStringLiteral("Error! Can't set default!");
+const QString kDefaultNoAdapter = QStringLiteral("Default: nothing done, no adapter is ready.");
+const QString kDefaultQuestion =
+    QStringLiteral("Restore factory settings of %1? The servo's present settings are kept in a backup.");
 const QString kForeignValues = QStringLiteral(
     "Nothing written: the editor still holds another servo's values. Read this servo or open a file first.");
 
@@ -49,13 +53,27 @@ std::int32_t KindOfAnswer(const VersionAnswer& answer)
 
 }  // namespace
 
-ServoCommands::ServoCommands(Session& session, BlockEditor& editor, WorkingBlock& workingBlock,
-                             KeyboardState& keyboard, HighLevelFiles& highLevel)
-    : session_(session), editor_(editor), workingBlock_(workingBlock), keyboard_(keyboard), highLevel_(highLevel)
+ServoCommands::ServoCommands(Session& session, BlockEditor& editor, EditorChanges& changes,
+                             WorkingBlock& workingBlock, KeyboardState& keyboard, Questions& questions,
+                             HighLevelFiles& highLevel)
+    : session_(session),
+      editor_(editor),
+      changes_(changes),
+      workingBlock_(workingBlock),
+      keyboard_(keyboard),
+      questions_(questions),
+      highLevel_(highLevel)
 {
 }
 
 void ServoCommands::imgReadClick()
+{
+    const LinkState& state = session_.state;
+    if (state.AdapterReady && !state.PollBusy && !changes_.mayDiscardEdits(questions_)) return;
+    readParameters();
+}
+
+void ServoCommands::readParameters()
 {
     const LinkState& state = session_.state;
     if (!state.AdapterReady || state.PollBusy) {
@@ -154,6 +172,7 @@ void ServoCommands::showBlockKind(std::int32_t kind, const VersionAnswer& answer
 
 void ServoCommands::keepRead(std::int32_t kind, const std::uint8_t* image, std::size_t length)
 {
+    changes_.servoShown(kind, image);
     lastRead_.kind = kind;
     lastRead_.bytes.fill(0);
     std::copy_n(image, length, lastRead_.bytes.begin());
@@ -192,14 +211,18 @@ void ServoCommands::writeEdited()
     }
     std::copy_n(present.begin(), length, workingBlock_.begin());
     BuildParametersOfKind(editor_, kind, workingBlock_.data());
-    session_.cxm1.append(sendWorkingBlock() ? kWriteDone : kWriteFailed);
+    const bool written = sendWorkingBlock();
+    if (written) changes_.servoShown(kind, workingBlock_.data());
+    session_.cxm1.append(written ? kWriteDone : kWriteFailed);
 }
 
 void ServoCommands::writeParameterImage(const std::uint8_t* image)
 {
     if (!writeAllowed()) return;
     std::copy_n(image, ParameterImageLength(session_.state.ServoKind), workingBlock_.begin());
-    session_.cxm1.append(sendWorkingBlock() ? kWriteDone : kWriteFailed);
+    const bool written = sendWorkingBlock();
+    if (written) changes_.servoHolds(session_.state.ServoKind, workingBlock_.data());
+    session_.cxm1.append(written ? kWriteDone : kWriteFailed);
 }
 
 void ServoCommands::writeHighLevel()
@@ -214,7 +237,9 @@ void ServoCommands::writeHighLevel()
     case HighLevelLoad::Loaded:
         break;
     }
-    session_.cxm1.append(sendWorkingBlock() ? kWriteDone : kHighLevelWriteFailed);
+    const bool written = sendWorkingBlock();
+    if (written) changes_.servoHolds(session_.state.ServoKind, workingBlock_.data());
+    session_.cxm1.append(written ? kWriteDone : kHighLevelWriteFailed);
 }
 
 bool ServoCommands::sendWorkingBlock()
@@ -231,9 +256,21 @@ bool ServoCommands::sendWorkingBlock()
 void ServoCommands::vgcrnrbtnCornerButton9Click()
 {
     const LinkState& state = session_.state;
+    if (!state.AdapterReady) {
+        session_.cxm1.append(kDefaultNoAdapter);
+        return;
+    }
+    if (state.PollBusy) return;
+    if (!questions_.ask(kDefaultQuestion.arg(ServoText(state.ServoNameText)), QStringLiteral("Restore"),
+                        QStringLiteral("Cancel")))
+        return;
+    // The poll may have started while the question was open.
     if (!state.AdapterReady || state.PollBusy) return;
     std::uint8_t reply = 0;
     const bool answered =
         session_.channel.ReadServoData(cmdRestoreDefaults, kRestoreDefaultsAddress, &reply, kRestoreDefaultsLength);
-    session_.cxm1.append(answered && reply == kRestoreDefaultsDone ? kDefaultDone : kDefaultFailed);
+    const bool restored = answered && reply == kRestoreDefaultsDone;
+    session_.cxm1.append(restored ? kDefaultDone : kDefaultFailed);
+    // The editor would otherwise keep the old values, and the next Write would put them back.
+    if (restored) readParameters();
 }

@@ -7,7 +7,9 @@
 
 struct Session;
 class BlockEditor;
+class EditorChanges;
 class KeyboardState;
+class Questions;
 struct VersionAnswer;
 
 // The Read, Write and Default commands of the side bar. Each runs to its end on the caller's
@@ -23,12 +25,16 @@ public:
         WorkingBlock bytes{};
     };
 
-    ServoCommands(Session& session, BlockEditor& editor, WorkingBlock& workingBlock, KeyboardState& keyboard,
-                  HighLevelFiles& highLevel);
+    ServoCommands(Session& session, BlockEditor& editor, EditorChanges& changes, WorkingBlock& workingBlock,
+                  KeyboardState& keyboard, Questions& questions, HighLevelFiles& highLevel);
 
+    // Read asks before it replaces edits not written to the servo.
     void imgReadClick();
     void img5Click();
+    // Default asks first, and shows the restored parameters as Read does.
     void vgcrnrbtnCornerButton9Click();
+    // Read without the question: the servo's values replace whatever the editor holds.
+    void readParameters();
     // Write with a parameter image assembled elsewhere (a readable file) in place of the
     // editor's values: the same gate, transaction and log lines.
     void writeParameterImage(const std::uint8_t* image);
@@ -49,8 +55,10 @@ private:
 
     Session& session_;
     BlockEditor& editor_;
+    EditorChanges& changes_;
     WorkingBlock& workingBlock_;
     KeyboardState& keyboard_;
+    Questions& questions_;
     HighLevelFiles& highLevel_;
     ReadImage lastRead_;
 };

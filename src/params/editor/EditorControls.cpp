@@ -25,6 +25,13 @@ void EditorControl::setTop(int top)
     emit appearanceChanged();
 }
 
+void EditorControl::setMark(const QString& mark)
+{
+    if (mark_ == mark) return;
+    mark_ = mark;
+    emit appearanceChanged();
+}
+
 void Caption::setText(const QString& text)
 {
     if (text_ == text) return;

@@ -18,14 +18,18 @@ public:
     void setVisible(bool visible);
     void setEnabled(bool enabled);
     void setTop(int top);
+    // What the servo holds where the control's value differs from it; empty when it does not.
+    const QString& mark() const { return mark_; }
+    void setMark(const QString& mark);
 
 signals:
-    void appearanceChanged();  // visible, enabled or top
+    void appearanceChanged();  // visible, enabled, top or mark
 
 private:
     bool visible_ = true;
     bool enabled_ = true;
     int top_ = 0;
+    QString mark_;
 };
 
 // A caption whose text the rules rewrite.

@@ -26,5 +26,5 @@ struct CommandRig : ServoRig {
     explicit CommandRig(std::int32_t kind) : ServoRig(kind) {}
 
     FakeHighLevelFiles files;
-    ServoCommands commands{session, blocks, workingBlock, keyboard, files};
+    ServoCommands commands{session, blocks, changes, workingBlock, keyboard, questions, files};
 };

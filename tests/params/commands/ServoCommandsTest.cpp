@@ -27,6 +27,7 @@ const QString HighRead = "High Level Read Mode!";
 const QString HighWrite = "High Level Write Mode!";
 const QString DefaultOk = "Success to default!";
 const QString DefaultFailed = "Error! Can't set default!";
+const QString DefaultNoAdapter = "Default: nothing done, no adapter is ready.";
 const QString ForeignValues =
     "Nothing written: the editor still holds another servo's values. Read this servo or open a file first.";
 
@@ -54,6 +55,7 @@ AdapterReport versionReply(std::initializer_list<std::uint8_t> answer)
 Arrange notReady = [](CommandRig& r) { r.session.state.AdapterReady = false; };
 Arrange pollBusy = [](CommandRig& r) { r.session.state.PollBusy = true; };
 Arrange shift = [](CommandRig& r) { r.keyboard.shift = true; };
+Arrange declined = [](CommandRig& r) { r.questions.answer = false; };
 // The attached servo's parameters never reached the editor.
 Arrange notRead = [](CommandRig& r) { r.session.state.EditorMatchesServo = false; };
 Arrange fault(Fault f, std::size_t nth) { return [=](CommandRig& r) { r.adapter->injectFault(f, nth); }; }
@@ -179,10 +181,12 @@ using DefaultTable = CommandTable<&ServoCommands::vgcrnrbtnCornerButton9Click>;
 TEST_P(DefaultTable, LogsAndSends) { check(); }
 INSTANTIATE_TEST_SUITE_P(
     Default, DefaultTable,
-    testing::Values(CommandCase{"adapter not ready", 850, notReady, {}, {}},
+    testing::Values(CommandCase{"adapter not ready", 850, notReady, {DefaultNoAdapter}, {}},
                     CommandCase{"poll busy", 850, pollBusy, {}, {}},
-                    CommandCase{"acknowledged", 850, {}, {DefaultOk}, kDefault},
-                    CommandCase{"kind 438", 438, {}, {DefaultOk}, kDefault},
+                    CommandCase{"question declined", 850, declined, {}, {}},
+                    // The restored parameters are read back and shown, as Read does.
+                    CommandCase{"acknowledged", 850, {}, {DefaultOk, ReadOk}, kDefault + kVersion + kBlockRead},
+                    CommandCase{"kind 438", 438, {}, {DefaultOk, ReadOk}, kDefault + kRecordRead},
                     CommandCase{"refused", 850, fault(Fault::Refused, 1), {DefaultFailed}, kDefault},
                     CommandCase{"no reply", 850, fault(Fault::NoReply, 1), {DefaultFailed}, kDefault},
                     CommandCase{"other reply byte", 850, reply(versionReply({0x55})), {DefaultFailed}, kDefault}),

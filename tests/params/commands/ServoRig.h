@@ -4,6 +4,7 @@
 #include "link/Session.h"
 #include "params/commands/WorkingBlock.h"
 #include "params/editor/BlockEditor.h"
+#include "params/editor/EditorChanges.h"
 #include "params/editor/EditorRules.h"
 #include "params/editor/ParameterEditor.h"
 #include "platform/UserSeams.h"
@@ -35,6 +36,18 @@ public:
 
     const SimulatedAdapter* adapter = nullptr;
     std::vector<Pause> pauses;
+};
+
+// Answers every question with `answer` and records what was asked.
+class FakeQuestions final : public Questions {
+public:
+    bool ask(const QString& question, const QString&, const QString&) override
+    {
+        asked.append(question);
+        return answer;
+    }
+    bool answer = true;
+    QStringList asked;
 };
 
 class FakeKeyboard final : public KeyboardState {
@@ -73,7 +86,9 @@ public:
     ParameterEditor editor;
     EditorRules rules{editor, session.state};
     BlockEditor blocks{editor, session.panel, session.state};
-    ServoPoll poll{session, &blocks};
+    EditorChanges changes{editor, blocks};
+    ServoPoll poll{session, &changes};
     WorkingBlock workingBlock{};
     FakeKeyboard keyboard;
+    FakeQuestions questions;
 };

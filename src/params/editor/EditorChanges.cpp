@@ -1,0 +1,158 @@
+#include "params/editor/EditorChanges.h"
+
+#include "link/LinkState.h"
+#include "params/editor/BlockEditor.h"
+#include "params/editor/HeadlessEditor.h"
+#include "params/editor/ParameterFields.h"
+#include "platform/UserSeams.h"
+
+#include <QMap>
+#include <algorithm>
+
+namespace {
+
+const QString kSameAsServo = QStringLiteral("Same as the servo");
+const QString kMarkPrefix = QStringLiteral("read from servo: ");
+const QString kDiscardQuestion =
+    QStringLiteral("The editor holds changes that are not written to the servo. Discard them?");
+const QString kDiscard = QStringLiteral("Discard");
+const QString kKeepEditing = QStringLiteral("Keep editing");
+
+constexpr std::int32_t kEditorKinds[] = {kKind850, kKind855, kKind438};
+
+// The control whose caption names a parameter on screen: a bar's value label, a check box
+// itself, the lost-signal list's label, a level's row label.
+EditorControl& captionOf(const ParameterField& field, ParameterEditor& e)
+{
+    if (field.label) return e.*field.label;
+    if (field.box) return e.*field.box;
+    if (field.list) return e.lbl7;
+    const LevelEditor& level = e.*field.level;
+    if (&level == &e.edtL1Time || &level == &e.edtL1PWM) return e.lbl8;
+    if (&level == &e.edtL2Time || &level == &e.edtL2PWM) return e.lbl9;
+    return e.lbl10;
+}
+
+}  // namespace
+
+EditorChanges::EditorChanges(ParameterEditor& editor, BlockEditor& blocks) : editor_(editor), blocks_(blocks)
+{
+    // Every value the assembly takes: any of them moving may change the marks.
+    for (std::int32_t kind : kEditorKinds)
+        for (const ParameterField& field : parameterFields(kind)) {
+            if (field.bar) connect(&(editor_.*field.bar), &TrackBar::positionChanged, this, &EditorChanges::update);
+            if (field.box) connect(&(editor_.*field.box), &CheckBox::toggled, this, &EditorChanges::update);
+            if (field.list)
+                connect(&(editor_.*field.list), &ChoiceList::currentIndexChanged, this, &EditorChanges::update);
+            if (field.level) connect(&(editor_.*field.level), &LevelEditor::valueChanged, this, &EditorChanges::update);
+        }
+}
+
+void EditorChanges::ShowParameters850(const std::uint8_t* block)
+{
+    blocks_.ShowParameters850(block);
+    servoShown(kKind850, block);
+}
+
+void EditorChanges::ShowParameters855(const std::uint8_t* block)
+{
+    blocks_.ShowParameters855(block);
+    servoShown(kKind855, block);
+}
+
+void EditorChanges::ShowParameters438(const std::uint8_t* record)
+{
+    blocks_.ShowParameters438(record);
+    servoShown(kKind438, record);
+}
+
+EditorChanges::Image EditorChanges::imageOf(std::int32_t kind, const std::uint8_t* bytes)
+{
+    Image image{kind, {}};
+    std::copy_n(bytes, editorBlockLength(kind), image.bytes.begin());
+    return image;
+}
+
+void EditorChanges::servoShown(std::int32_t kind, const std::uint8_t* image)
+{
+    servo_ = kept_ = imageOf(kind, image);
+    update();
+}
+
+void EditorChanges::servoHolds(std::int32_t kind, const std::uint8_t* image)
+{
+    servo_ = imageOf(kind, image);
+    update();
+}
+
+void EditorChanges::valuesOpened(std::int32_t kind, const std::uint8_t* image)
+{
+    kept_ = imageOf(kind, image);
+    update();
+}
+
+// The editor's values assembled over the image, as Write would send them, against the image.
+QList<ParameterChange> EditorChanges::editedAgainst(const Image& image) const
+{
+    if (editorBlockLength(image.kind) == 0) return {};
+    Image edited = image;
+    switch (image.kind) {
+    case kKind850: blocks_.BuildParameters850(edited.bytes.data()); break;
+    case kKind855: blocks_.BuildParameters855(edited.bytes.data()); break;
+    default: blocks_.BuildParameters438(edited.bytes.data()); break;
+    }
+    return changedParameters(image.kind, image.bytes.data(), edited.bytes.data());
+}
+
+void EditorChanges::update()
+{
+    changes_ = servo_ ? editedAgainst(*servo_) : QList<ParameterChange>{};
+
+    QMap<const EditorControl*, QStringList> marks;
+    if (servo_) {
+        const auto fields = parameterFields(servo_->kind);
+        for (const ParameterChange& change : changes_) {
+            const auto field = std::find_if(fields.begin(), fields.end(), [&](const ParameterField& f) {
+                return change.key == QLatin1String(f.key);
+            });
+            marks[&captionOf(*field, editor_)].append(change.before);
+        }
+    }
+    // Every caption of every kind: those without a difference lose their mark.
+    for (std::int32_t kind : kEditorKinds)
+        for (const ParameterField& field : parameterFields(kind)) {
+            EditorControl& caption = captionOf(field, editor_);
+            const QStringList values = marks.value(&caption);
+            caption.setMark(values.isEmpty() ? QString() : kMarkPrefix + values.join(QStringLiteral(", ")));
+        }
+    emit changesChanged();
+}
+
+QStringList EditorChanges::changeLines() const
+{
+    if (!servo_) return {};
+    if (changes_.isEmpty()) return {kSameAsServo};
+    QStringList lines;
+    for (const ParameterChange& change : changes_)
+        lines.append(QStringLiteral("%1: %2 → %3").arg(change.caption, change.before, change.after));
+    return lines;
+}
+
+bool EditorChanges::hasUnwrittenEdits() const { return kept_ && !editedAgainst(*kept_).isEmpty(); }
+
+bool EditorChanges::mayDiscardEdits(Questions& questions) const
+{
+    return !hasUnwrittenEdits() || questions.ask(kDiscardQuestion, kDiscard, kKeepEditing);
+}
+
+void EditorChanges::revert()
+{
+    if (!servo_) return;
+    const Image servo = *servo_;
+    switch (servo.kind) {
+    case kKind850: blocks_.ShowParameters850(servo.bytes.data()); break;
+    case kKind855: blocks_.ShowParameters855(servo.bytes.data()); break;
+    default: blocks_.ShowParameters438(servo.bytes.data()); break;
+    }
+    servoShown(servo.kind, servo.bytes.data());
+}

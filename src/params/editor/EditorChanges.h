@@ -1,0 +1,69 @@
+#pragma once
+
+#include "link/ParameterDisplay.h"
+#include "params/editor/NamedParameters.h"
+
+#include "memory/MemoryMap.h"
+
+#include <QObject>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <optional>
+
+class BlockEditor;
+class ParameterEditor;
+class Questions;
+
+// What the editor shows against two remembered images: what the servo holds (the last attach,
+// Read or Write) and what the user last had kept somewhere (those, or the last Open). A value
+// that differs from the servo's marks its caption; a difference from the kept image is an edit
+// a Read, Open or Exit would lose. The detection poll shows a new servo through this.
+class EditorChanges : public QObject, public ParameterDisplay {
+    Q_OBJECT
+public:
+    EditorChanges(ParameterEditor& editor, BlockEditor& blocks);
+
+    void ShowParameters850(const std::uint8_t* block) override;
+    void ShowParameters855(const std::uint8_t* block) override;
+    void ShowParameters438(const std::uint8_t* record) override;
+
+    // The editor shows what the servo holds (a read or a write of the editor's values).
+    void servoShown(std::int32_t kind, const std::uint8_t* image);
+    // The servo took bytes the editor does not show (an engineering file).
+    void servoHolds(std::int32_t kind, const std::uint8_t* image);
+    // The editor shows an opened file's values.
+    void valuesOpened(std::int32_t kind, const std::uint8_t* image);
+
+    // The editor's values that differ from the servo's, in the window's order; before is the
+    // servo's value, after the editor's.
+    const QList<ParameterChange>& changes() const { return changes_; }
+    // The log lines that say how the editor differs from the servo: one per parameter
+    // ("Travel Range: 128 → 140"), "Same as the servo", or none when no servo was read.
+    QStringList changeLines() const;
+    bool hasUnwrittenEdits() const;
+    // True when nothing unwritten is at stake or the user agrees to lose it.
+    bool mayDiscardEdits(Questions& questions) const;
+
+    bool canRevert() const { return !changes_.isEmpty(); }
+    // Shows the servo's values again.
+    void revert();
+
+signals:
+    void changesChanged();
+
+private:
+    struct Image {
+        std::int32_t kind = 0;
+        std::array<std::uint8_t, kBlockLength> bytes{};
+    };
+    static Image imageOf(std::int32_t kind, const std::uint8_t* bytes);
+    QList<ParameterChange> editedAgainst(const Image& image) const;
+    void update();
+
+    ParameterEditor& editor_;
+    BlockEditor& blocks_;
+    std::optional<Image> servo_;
+    std::optional<Image> kept_;
+    QList<ParameterChange> changes_;
+};

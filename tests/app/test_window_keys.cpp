@@ -1,0 +1,164 @@
+#include "app/LogView.h"
+#include "app/ParamPage.h"
+#include "app/Program.h"
+#include "sim/SimulatedController.h"
+
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QSlider>
+#include <QTabBar>
+#include <QtTest>
+
+// The window's keys, marks and questions on the program as main builds it, with the dialogs and
+// questions answered by the test.
+class WindowKeysTest : public QObject {
+    Q_OBJECT
+
+    struct NoSleep final : Sleeper {
+        void Sleep(std::chrono::milliseconds) override {}
+    };
+
+    struct Dialogs final : FileDialogs {
+        std::optional<QString> getOpenFileName(const QString&, int) override
+        {
+            shown.append(QStringLiteral("open"));
+            return std::nullopt;
+        }
+        std::optional<QString> getSaveFileName(const QString&, int) override
+        {
+            shown.append(QStringLiteral("save"));
+            return std::nullopt;
+        }
+        QStringList shown;
+    };
+
+    struct Answers final : Questions {
+        bool ask(const QString& question, const QString&, const QString&) override
+        {
+            asked.append(question);
+            return answer;
+        }
+        bool answer = false;
+        QStringList asked;
+    };
+
+    struct Running {
+        Running()
+            : program(std::make_unique<SimulatedController>(std::make_shared<SimulatedAdapter>(SimulatedAdapter::Config{})),
+                      sleeper, nullptr, {&dialogs, &answers})
+        {
+        }
+        NoSleep sleeper;
+        Dialogs dialogs;
+        Answers answers;
+        Program program;
+
+        TForm1& window() { return program.window(); }
+        const QStringList& log() { return program.session().cxm1.lines(); }
+        QPushButton* button(const char* name) { return window().findChild<QPushButton*>(QLatin1String(name)); }
+        bool start()
+        {
+            window().show();
+            window().activateWindow();
+            program.start();
+            return QTest::qWaitForWindowActive(&window());
+        }
+    };
+
+private slots:
+    void shortcutsReachTheirCommandsAndShowInTheTips()
+    {
+        Running r;
+        QVERIFY(r.start());
+        QTRY_VERIFY_WITH_TIMEOUT(r.log().contains(QStringLiteral("Servo plug-in!")), 5000);
+
+        const struct {
+            int key;
+            const char* button;
+            const char* keys;
+            std::function<bool()> reached;
+        } cases[] = {
+            {Qt::Key_R, "vgcrnrbtnCornerButton1", "Ctrl+R",
+             [&] { return r.log().last() == QStringLiteral("Success read parameter!"); }},
+            {Qt::Key_W, "vgcrnrbtnCornerButton2", "Ctrl+W",
+             [&] { return r.log().last() == QStringLiteral("Success write parameter!"); }},
+            {Qt::Key_O, "vgcrnrbtnCornerButton3", "Ctrl+O", [&] { return r.dialogs.shown.endsWith(QStringLiteral("open")); }},
+            {Qt::Key_S, "vgcrnrbtnCornerButton4", "Ctrl+S", [&] { return r.dialogs.shown.endsWith(QStringLiteral("save")); }},
+            {Qt::Key_Q, "vgcrnrbtnCornerButton6", "Ctrl+Q", [&] { return !r.window().isVisible(); }},
+        };
+        for (const auto& c : cases) {
+            QVERIFY2(r.button(c.button)->toolTip().endsWith(QStringLiteral("(%1)").arg(QLatin1String(c.keys))), c.keys);
+            QTRY_VERIFY(!r.program.session().state.PollBusy);
+            QTest::keyClick(&r.window(), c.key, Qt::ControlModifier);
+            QVERIFY2(c.reached(), c.keys);
+        }
+    }
+
+    void everyControlHasANameAndADescription()
+    {
+        Running r;
+        int checked = 0;
+        for (QWidget* w : r.window().findChildren<QWidget*>()) {
+            if (!(w->focusPolicy() & Qt::TabFocus) || qobject_cast<QTabBar*>(w)) continue;
+            if (qobject_cast<QAbstractSpinBox*>(w->parentWidget())) continue;  // the spin box speaks for its field
+            QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
+            QVERIFY2(!w->accessibleDescription().isEmpty(), qPrintable(w->objectName()));
+            ++checked;
+        }
+        // At least the log, the editors' sliders, boxes, list and levels, the links and the side bar.
+        QVERIFY(checked >= 30);
+    }
+
+    void tabGoesDownTheEditorThenTheSideBar()
+    {
+        Running r;
+        ParamPage& page = *r.window().cxtbsht1;
+        const QList<QWidget*> expected = {page.rztrAngle, page.rztrNeutral, page.rztrDamping, page.rztrPWM,
+                                          page.rztrSensi, page.ckSoftStart, page.ckInv, page.ckNB, page.ckSSR,
+                                          page.cbbLostPPM, page.ckOLpro, page.edtL1Time, page.edtL1PWM};
+        QList<QWidget*> chain;
+        for (QWidget* w = page.rztrAngle; chain.size() < expected.size(); w = w->nextInFocusChain())
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(&page)
+                && !qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
+                chain.append(w);
+        QCOMPARE(chain, expected);
+    }
+
+    void anEditIsMarkedUntilRevertAndExitAsksFirst()
+    {
+        Running r;
+        QVERIFY(r.start());
+        QTRY_VERIFY_WITH_TIMEOUT(r.log().contains(QStringLiteral("Servo plug-in!")), 5000);
+        ParamPage& page = *r.window().cxtbsht1;
+        QPushButton* revert = r.window().btnRevert;
+        QVERIFY(!revert->isVisible());
+        const int servoTravel = page.rztrAngle->value();
+        const QString servoText = page.lbl2->text().section(QStringLiteral(": "), 1);
+
+        page.rztrAngle->setValue(servoTravel == 30 ? 31 : 30);
+        QVERIFY(page.lbl2->property("marked").toBool());
+        QCOMPARE(page.lbl2->toolTip(), QStringLiteral("read from servo: ") + servoText);
+        QVERIFY(revert->isVisible());
+
+        // Exit with the edit unwritten: keep editing.
+        r.answers.answer = false;
+        QTest::mouseClick(r.button("vgcrnrbtnCornerButton6"), Qt::LeftButton);
+        QCOMPARE(r.answers.asked.size(), 1);
+        QVERIFY(r.window().isVisible());
+
+        QTest::mouseClick(revert, Qt::LeftButton);
+        QCOMPARE(page.rztrAngle->value(), servoTravel);
+        QVERIFY(!page.lbl2->property("marked").toBool());
+        QVERIFY(page.lbl2->toolTip().isEmpty());
+        QVERIFY(!revert->isVisible());
+
+        // Nothing unwritten: Exit closes without a question.
+        QTest::mouseClick(r.button("vgcrnrbtnCornerButton6"), Qt::LeftButton);
+        QCOMPARE(r.answers.asked.size(), 1);
+        QVERIFY(!r.window().isVisible());
+    }
+};
+
+QTEST_MAIN(WindowKeysTest)
+#include "test_window_keys.moc"
