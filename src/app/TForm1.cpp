@@ -244,6 +244,9 @@ void TForm1::FormCreate()
 
     cxpgcntrl1->tabBar()->hide();
     cxpgcntrl2->tabBar()->hide();
+    // Without tabs the page controls have nothing to take focus for.
+    cxpgcntrl1->setFocusPolicy(Qt::NoFocus);
+    cxpgcntrl2->setFocusPolicy(Qt::NoFocus);
 
     rules_.rztrPPMChange();
     rules_.rztrAngleChange();

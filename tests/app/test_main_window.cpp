@@ -119,7 +119,7 @@ private slots:
     {
         QStringList ran;
         auto note = [&ran](const char* name) { return [&ran, name] { ran.append(QLatin1String(name)); }; };
-        Commands commands{note("Read"), note("Write"), note("Open"), note("Save"), note("UPF"), note("Default")};
+        Commands commands{note("Read"), note("Write"), note("Open"), note("Save"), note("UPF"), note("Default"), {}};
         WindowHarness h({}, true, commands);
         const SideBar& bar = *h.form->vgscn1;
         for (QPushButton* button : {bar.vgcrnrbtnCornerButton1, bar.vgcrnrbtnCornerButton2, bar.vgcrnrbtnCornerButton3,

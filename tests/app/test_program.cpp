@@ -13,12 +13,17 @@ class ProgramTest : public QObject {
         void Sleep(std::chrono::milliseconds) override {}
     };
 
+    struct AnswerYes final : Questions {
+        bool ask(const QString&, const QString&, const QString&) override { return true; }
+    };
+
 private slots:
     void sideBarButtonsRunTheirCommands()
     {
         NoSleep sleeper;
+        AnswerYes yes;
         auto adapter = std::make_shared<SimulatedAdapter>(SimulatedAdapter::Config{});
-        Program program(std::make_unique<SimulatedController>(adapter), sleeper);
+        Program program(std::make_unique<SimulatedController>(adapter), sleeper, nullptr, {nullptr, &yes});
         program.window().show();
         program.start();
         const QStringList& log = program.session().cxm1.lines();
@@ -30,7 +35,8 @@ private slots:
         } cases[] = {
             {"vgcrnrbtnCornerButton1", QStringLiteral("Success read parameter!")},
             {"vgcrnrbtnCornerButton2", QStringLiteral("Success write parameter!")},
-            {"vgcrnrbtnCornerButton9", QStringLiteral("Success to default!")},
+            // Default reads the restored parameters back.
+            {"vgcrnrbtnCornerButton9", QStringLiteral("Success read parameter!")},
         };
         for (const auto& c : cases) {
             // Let a running poll finish first: the commands refuse while it is busy.

@@ -1,3 +1,4 @@
+#include "app/LevelSpinBox.h"
 #include "app/LogView.h"
 #include "app/ParamPage.h"
 #include "app/Program.h"
@@ -5,6 +6,8 @@
 
 #include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QSlider>
 #include <QTabBar>
@@ -66,6 +69,17 @@ class WindowKeysTest : public QObject {
         }
     };
 
+    // The field of a spin box, the list of a drop-down, the scroll arrows of the hidden tab bars:
+    // the control speaks for them.
+    static bool partOfAnotherControl(const QWidget* w)
+    {
+        for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+            if (qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QComboBox*>(p)
+                || qobject_cast<const QTabBar*>(p))
+                return true;
+        return false;
+    }
+
 private slots:
     void shortcutsReachTheirCommandsAndShowInTheTips()
     {
@@ -101,9 +115,9 @@ private slots:
         int checked = 0;
         for (QWidget* w : r.window().findChildren<QWidget*>()) {
             if (!(w->focusPolicy() & Qt::TabFocus) || qobject_cast<QTabBar*>(w)) continue;
-            if (qobject_cast<QAbstractSpinBox*>(w->parentWidget())) continue;  // the spin box speaks for its field
-            QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
-            QVERIFY2(!w->accessibleDescription().isEmpty(), qPrintable(w->objectName()));
+            if (partOfAnotherControl(w) || w->window() != &r.window()) continue;  // Form2 is a window of its own
+            QVERIFY2(!w->accessibleName().isEmpty(), w->metaObject()->className());
+            QVERIFY2(!w->accessibleDescription().isEmpty(), w->metaObject()->className());
             ++checked;
         }
         // At least the log, the editors' sliders, boxes, list and levels, the links and the side bar.
@@ -119,8 +133,7 @@ private slots:
                                           page.cbbLostPPM, page.ckOLpro, page.edtL1Time, page.edtL1PWM};
         QList<QWidget*> chain;
         for (QWidget* w = page.rztrAngle; chain.size() < expected.size(); w = w->nextInFocusChain())
-            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(&page)
-                && !qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(&page) && !partOfAnotherControl(w))
                 chain.append(w);
         QCOMPARE(chain, expected);
     }

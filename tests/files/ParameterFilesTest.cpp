@@ -58,8 +58,10 @@ TEST(OpenCommand, AcceptsOnlyTheLengthOfTheCurrentKind)
             QByteArray loaded(95, char(0xEE));
             if (accepted) loaded.replace(0, expected, content);
             EXPECT_EQ(bytesOf(rig.workingBlock, 95), loaded) << kind << " " << length;
-            EXPECT_EQ(rig.log(), accepted ? QStringList{} : QStringList{kWrongLength}) << kind << " " << length;
+            // An accepted file says only how it differs from the servo.
+            EXPECT_EQ(rig.log().contains(kWrongLength), !accepted) << kind << " " << length;
             if (!accepted) {
+                EXPECT_EQ(rig.log().size(), 1) << kind << " " << length;
                 EXPECT_EQ(rig.editorFingerprint(), editorBefore) << kind << " " << length;
             }
         }
@@ -119,7 +121,7 @@ TEST(OpenCommand, AKind850FileOpensAsKind855)
     FilesRig to(855);
     to.dialogs.answers = {to.writeFile("s.svo", saved)};
     to.files.imgOpenClick();
-    EXPECT_TRUE(to.log().isEmpty());
+    EXPECT_FALSE(to.log().contains(kWrongLength));
     EXPECT_EQ(to.editor.rztr3.position(), std::uint8_t(saved[18]));
 }
 

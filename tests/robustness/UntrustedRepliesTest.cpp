@@ -286,6 +286,7 @@ const QStringList kKnownLines = {
     "Adapter found but it did not answer its handshake: unplug the adapter and plug it in again.",
     "Can't read the new servo's identity and parameters: trying again while it stays attached.",
     "Nothing written: the editor still holds another servo's values. Read this servo or open a file first.",
+    "Default: nothing done, no adapter is ready.",
 };
 
 bool KnownLine(const QString& line, const std::string& product)

@@ -1,6 +1,7 @@
 #include "CommandRig.h"
 
 #include "link/ServoText.h"
+#include "memory/MemoryMap.h"
 
 #include <gtest/gtest.h>
 
@@ -71,8 +72,10 @@ TEST(EditorChanges, AWriteOfTheEditsLeavesNothingMarkedOrUnwritten)
 TEST(EditorChanges, OverloadLevelsThatWriteWouldNotSendAreNoChange)
 {
     CommandRig rig(850);
-    rig.editor.ckOLpro.setChecked(false);
-    rig.changes.servoShown(850, rig.servoBytes(0, 95).data());
+    Bytes servo = rig.servoBytes(0, 95);
+    servo[block850::OptionFlags] &= ~option850::OverloadProtection;
+    rig.changes.ShowParameters850(servo.data());
+    ASSERT_FALSE(rig.editor.ckOLpro.checked());
     ASSERT_TRUE(rig.changes.changes().isEmpty());
     // With protection off the levels stay where they are and are not assembled.
     rig.editor.edtL2PWM.setValue(99);
