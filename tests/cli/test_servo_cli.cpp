@@ -256,7 +256,8 @@ TEST_F(ServoCli, DefaultKeepsTheWindowsGate)
     ASSERT_EQ(cli.simulated({QStringLiteral("write"), QStringLiteral("travel.json")}).exitCode, 0);
     const auto result = cli.simulated({QStringLiteral("default")});
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_TRUE(result.err.endsWith("Success to default!\n"));
+    // The restored parameters are read back, as the window shows them.
+    EXPECT_TRUE(result.err.endsWith("Success to default!\nSuccess read parameter!\n"));
     EXPECT_TRUE(lines(cli.simulated({QStringLiteral("read")}).out).contains(QStringLiteral("Travel Range 128")));
 
     const auto refused = cli.run({QStringLiteral("default"), QStringLiteral("--simulate"), QStringLiteral("855")});
