@@ -212,6 +212,8 @@ void TForm1::showPanel()
     if (p.connected)
         lblConnState->setText(simulated_ ? QStringLiteral("Simulated adapter connected")
                                          : QStringLiteral("Adapter connected"));
+    else if (p.adapterUnusable)
+        lblConnState->setText(QStringLiteral("Adapter found but not usable: see the message log"));
     else
         lblConnState->setText(QStringLiteral("No adapter: plug in the USB programming adapter"));
 

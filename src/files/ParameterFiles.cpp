@@ -34,6 +34,8 @@ void ParameterFiles::imgOpenClick()
     }
     std::copy_n(content->constData(), expected, workingBlock_.begin());
     ShowParametersOfKind(editor_, kind, workingBlock_.data());
+    // The user chose these values for the servo now attached: Write may send them.
+    session_.state.EditorMatchesServo = true;
 }
 
 void ParameterFiles::imgSaveClick()

@@ -2,6 +2,12 @@
 
 #include <array>
 
+QString CannotOpenLine(const std::string& reason)
+{
+    const QString why = reason.empty() ? QString() : QStringLiteral(" (%1)").arg(QString::fromStdString(reason));
+    return QStringLiteral("Adapter found but it cannot be opened%1: unplug the adapter and plug it in again.").arg(why);
+}
+
 AdapterPresence::AdapterPresence(Session& session, HidController& jv1, QTimer& tmr1, QObject* parent)
     : QObject(parent), s_(session), jv1_(jv1), tmr1_(tmr1)
 {
@@ -14,10 +20,10 @@ void AdapterPresence::jv1Arrival(const HidDeviceInfo& device)
     if (device.vendorId != kAdapterVendorId || device.productId != kAdapterProductId) return;
 
     auto& channel = s_.channel;
-    bool accessDenied = false;
+    CheckOutFailure failure = CheckOutFailure::None;
     if (!channel.AdapterDevice) {
         channel.AdapterDevice = jv1_.CheckOutByID(kAdapterVendorId, kAdapterProductId);
-        accessDenied = !channel.AdapterDevice && jv1_.lastCheckOutFailure() == CheckOutFailure::PermissionDenied;
+        if (!channel.AdapterDevice) failure = jv1_.lastCheckOutFailure();
     }
 
     if (channel.AdapterDevice) {
@@ -29,9 +35,25 @@ void AdapterPresence::jv1Arrival(const HidDeviceInfo& device)
         s_.state.AdapterAttached = false;
         ResetAdapterState();
         tmr1_.stop();
-        // Silence here would leave the user with a plugged-in adapter and no clue why nothing happens.
-        if (accessDenied) s_.cxm1.append(kAccessDeniedLine);
+        reportUnusable(failure);
     }
+}
+
+void AdapterPresence::reportUnusable(CheckOutFailure failure)
+{
+    // Silence here would leave the user with a plugged-in adapter and no clue why nothing happens.
+    switch (failure) {
+    case CheckOutFailure::None:
+    case CheckOutFailure::NotFound:
+        return;
+    case CheckOutFailure::PermissionDenied:
+        s_.cxm1.append(kAccessDeniedLine);
+        break;
+    case CheckOutFailure::OtherError:
+        s_.cxm1.append(CannotOpenLine(jv1_.lastCheckOutReason()));
+        break;
+    }
+    s_.panel.ShowUnusableAdapter();
 }
 
 void AdapterPresence::OpenAdapter()
@@ -45,6 +67,9 @@ void AdapterPresence::OpenAdapter()
     }
     if (!AdapterHandshake()) {
         state.AdapterAnnounced = false;
+        s_.cxm1.append(kHandshakeFailedLine);
+        // An adapter that stays ready keeps its indicator.
+        if (!state.AdapterReady) s_.panel.ShowUnusableAdapter();
         return;
     }
     state.AdapterAnnounced = true;

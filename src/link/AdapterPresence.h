@@ -23,6 +23,9 @@ public:
     bool AdapterHandshake();
 
 private:
+    // Tells the log and the indicator why an adapter that is there cannot be used.
+    void reportUnusable(CheckOutFailure failure);
+
     Session& s_;
     HidController& jv1_;
     QTimer& tmr1_;
@@ -31,3 +34,8 @@ private:
 inline const QString kAccessDeniedLine = QStringLiteral(
     "Adapter found but access denied: install packaging/70-servo-adapter.rules into /etc/udev/rules.d "
     "and replug the adapter.");
+inline const QString kHandshakeFailedLine = QStringLiteral(
+    "Adapter found but it did not answer its handshake: unplug the adapter and plug it in again.");
+
+// An adapter that could not be opened for another reason than access rights; `reason` is the system's.
+QString CannotOpenLine(const std::string& reason);

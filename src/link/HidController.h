@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <string>
 
 struct HidDeviceInfo {
     std::uint16_t vendorId = 0;
@@ -29,6 +30,8 @@ public:
     // the checked-out device through deviceUnplug() until the object is destroyed.
     virtual std::unique_ptr<HidDevice> CheckOutByID(std::uint16_t vendorId, std::uint16_t productId) = 0;
     virtual CheckOutFailure lastCheckOutFailure() const = 0;
+    // The system's words for the last failure (an strerror text), empty when it gave none.
+    virtual std::string lastCheckOutReason() const = 0;
 
 signals:
     void arrival(const HidDeviceInfo& device);

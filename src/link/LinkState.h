@@ -16,6 +16,10 @@ struct LinkState {
     bool AdapterReady = false;
     bool AdapterAnnounced = false;
 
+    // The editor holds values read from the servo now attached, or values the user opened for
+    // it. Cleared on every attachment: until then the editor shows another servo's values.
+    bool EditorMatchesServo = false;
+
     bool ServoPresent = false;
     bool ServoWasPresent = false;
     bool PollBusy = false;

@@ -11,6 +11,14 @@ void ServoPanel::resetIdentityLabels()
 void ServoPanel::ShowConnection(bool isConnected)
 {
     connected = isConnected;
+    adapterUnusable = false;
+    emit changed();
+}
+
+void ServoPanel::ShowUnusableAdapter()
+{
+    connected = false;
+    adapterUnusable = true;
     emit changed();
 }
 

@@ -22,12 +22,15 @@ public:
     QString cxlbl5 = kServoNamePrefix, cxlbl6 = kManufacturePrefix, cxlbl7 = kFirmwarePrefix;
 
     bool connected = false;                            // imgConn shown (else imgNoConn)
+    bool adapterUnusable = false;                      // not connected, but an adapter is there
     EditorPage activePage = EditorPage::cxtbsht1;
     bool defaultEnabled = true;                        // vgcrnrbtnCornerButton9
     bool upfEnabled = true;                            // vgcrnrbtnCornerButton5
 
     void resetIdentityLabels();
     void ShowConnection(bool isConnected);
+    // Not connected although an adapter is plugged in: access denied, cannot be opened, no handshake.
+    void ShowUnusableAdapter();
     void setActivePage(EditorPage page);
     void setDefaultEnabled(bool enabled);
     void setUpfEnabled(bool enabled);

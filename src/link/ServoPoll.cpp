@@ -15,6 +15,9 @@ constexpr std::uint8_t kQueryOrdinary = 0x04;
 constexpr std::uint8_t kQueryAlternate = 0xFE;
 constexpr std::size_t kAnswerOffset = 5; // the VersionAnswer in the reply
 
+const QString kIdentityRetry =
+    QStringLiteral("Can't read the new servo's identity and parameters: trying again while it stays attached.");
+
 }  // namespace
 
 ServoPoll::ServoPoll(Session& session, ParameterDisplay* display, QObject* parent)
@@ -41,7 +44,7 @@ void ServoPoll::tmr1Timer()
     if (!s_.channel.readReport(reply_)) return;
 
     decodeReply();
-    if (!state.ServoWasPresent && state.ServoPresent) identityStep();
+    if (state.ServoPresent && (!state.ServoWasPresent || identityPending_)) attachOrRetry();
     if (state.ServoWasPresent && !state.ServoPresent) s_.cxm1.append(QStringLiteral("Servo remove!"));
     state.ServoWasPresent = state.ServoPresent;
     state.PollBusy = false;
@@ -80,21 +83,35 @@ void ServoPoll::decodeReply()
     s_.panel.setActivePage(found.page);
 }
 
-void ServoPoll::identityStep()
+void ServoPoll::attachOrRetry()
 {
-    const auto answer = VersionAnswer::FromBytes(reply_.data() + kAnswerOffset);
-    if (answer.version2 == 0x01) {
-        s_.channel.sleeper().Sleep(std::chrono::milliseconds(25));
-        s_.cxm1.append(QStringLiteral("Servo plug-in!"));
-        if (s_.state.ServoKind == kKind850 || s_.state.ServoKind == kKind855) identityFromBlock();
-    } else if (answer.type == kType438 && answer.version1 == 0x01) {
-        s_.channel.sleeper().Sleep(std::chrono::milliseconds(25));
-        s_.cxm1.append(QStringLiteral("Servo plug-in!"));
-        identity438();
+    const bool attached = !s_.state.ServoWasPresent;
+    if (attached) {
+        // Until this servo's values are in the editor, Write must not assemble the previous servo's.
+        s_.state.EditorMatchesServo = false;
+        identityFailureLogged_ = false;
+    }
+    identityPending_ = !identityStep(attached);
+    if (identityPending_ && !identityFailureLogged_) {
+        s_.cxm1.append(kIdentityRetry);
+        identityFailureLogged_ = true;
     }
 }
 
-void ServoPoll::identityFromBlock()
+bool ServoPoll::identityStep(bool attached)
+{
+    const auto answer = VersionAnswer::FromBytes(reply_.data() + kAnswerOffset);
+    const bool fromBlock = answer.version2 == 0x01;
+    if (!fromBlock && !(answer.type == kType438 && answer.version1 == 0x01)) return true; // nothing to read
+    s_.channel.sleeper().Sleep(std::chrono::milliseconds(25));
+    if (attached) s_.cxm1.append(QStringLiteral("Servo plug-in!"));
+    if (!fromBlock) return identity438();
+    // A kind-438 reply whose byte 7 happens to be 1: nothing is shown or read.
+    if (s_.state.ServoKind != kKind850 && s_.state.ServoKind != kKind855) return true;
+    return identityFromBlock();
+}
+
+bool ServoPoll::identityFromBlock()
 {
     const bool is850 = s_.state.ServoKind == kKind850;
     auto& panel = s_.panel;
@@ -106,7 +123,7 @@ void ServoPoll::identityFromBlock()
     setLabel(firmwareLabel, kFirmwarePrefix + ServoText(answer.FirmwareText()));
 
     identity_.fill(0);
-    if (!s_.channel.ReadServoData(cmdReadMemory, kBlockAddress, identity_.data(), kBlockLength)) return;
+    if (!s_.channel.ReadServoData(cmdReadMemory, kBlockAddress, identity_.data(), kBlockLength)) return false;
     const auto identity = IdentityFromBlock(answer, identity_.data());
     s_.state.ServoNameText = identity.name;
     setLabel(nameLabel, kServoNamePrefix + ServoText(identity.name));
@@ -114,27 +131,39 @@ void ServoPoll::identityFromBlock()
 
     if (is850) {
         CheckProductionDate(s_.state, identity_.data());
-        if (display_) display_->ShowParameters850(identity_.data());
+        if (editorTakesBlock()) display_->ShowParameters850(identity_.data());
     } else {
         s_.state.ProductionDateOk = false;
         panel.setDefaultEnabled(false);
-        if (display_) display_->ShowParameters855(identity_.data());
+        if (editorTakesBlock()) display_->ShowParameters855(identity_.data());
     }
+    return true;
 }
 
-void ServoPoll::identity438()
+bool ServoPoll::identity438()
 {
     auto& panel = s_.panel;
     identity_.fill(0);
-    if (!s_.channel.ReadServoData(cmdReadMemory, kIdentity438Address, identity_.data(), kIdentity438Length)) return;
+    if (!s_.channel.ReadServoData(cmdReadMemory, kIdentity438Address, identity_.data(), kIdentity438Length))
+        return false;
     const auto identity = IdentityFrom438(identity_.data());
     s_.state.ServoNameText = identity.name;
     setLabel(panel.cxlblServoName, kServoNamePrefix + ServoText(identity.name));
     setLabel(panel.cxlblFirm, kFirmwarePrefix + ServoText(identity.firmware));
     setLabel(panel.cxlblManuf, kManufacturePrefix + ServoText(identity.productionDate));
 
-    if (s_.channel.ReadServoData(cmdReadMemory, kRecord438Address, identity_.data(), kRecord438Length) && display_)
-        display_->ShowParameters438(identity_.data());
+    if (!s_.channel.ReadServoData(cmdReadMemory, kRecord438Address, identity_.data(), kRecord438Length))
+        return false;
+    if (editorTakesBlock()) display_->ShowParameters438(identity_.data());
+    return true;
+}
+
+bool ServoPoll::editorTakesBlock()
+{
+    // Values the user has read or opened for this servo since it attached are not overwritten by a retry.
+    if (s_.state.EditorMatchesServo) return false;
+    s_.state.EditorMatchesServo = true;
+    return display_ != nullptr;
 }
 
 void ServoPoll::setLabel(QString& label, const QString& text)

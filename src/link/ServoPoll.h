@@ -11,7 +11,8 @@
 
 // The 300 ms servo detection poll: sends the version query, keeps ServoKind and the presence
 // flags up to date, and once per attachment reads the servo's identity into the labels and hands
-// its parameter block to the display (which may be null, then the block is not shown).
+// its parameter block to the display (which may be null, then the block is not shown). An
+// identity read that fails is tried again on every later poll while the servo stays attached.
 class ServoPoll : public QObject {
     Q_OBJECT
 public:
@@ -24,9 +25,14 @@ public:
 private:
     std::uint8_t nextQueryVariant();
     void decodeReply();
-    void identityStep();
-    void identityFromBlock();
-    void identity438();
+    // The identity step on attachment, or again while it has not succeeded.
+    void attachOrRetry();
+    // Each returns false when a read failed and the step has to be tried again.
+    bool identityStep(bool attached);
+    bool identityFromBlock();
+    bool identity438();
+    // Whether the block just read goes to the display; notes that the editor holds this servo's values.
+    bool editorTakesBlock();
     void setLabel(QString& label, const QString& text);
 
     Session& s_;
@@ -34,4 +40,6 @@ private:
     AdapterReport query_{};
     AdapterReport reply_{};
     std::array<std::uint8_t, 128> identity_{};
+    bool identityPending_ = false;       // the attached servo's identity read failed
+    bool identityFailureLogged_ = false;  // once per attachment
 };

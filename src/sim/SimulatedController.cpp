@@ -36,6 +36,7 @@ void SimulatedController::start()
 std::unique_ptr<HidDevice> SimulatedController::CheckOutByID(std::uint16_t vendorId, std::uint16_t productId)
 {
     lastFailure_ = forcedFailure_;
+    lastReason_ = forcedFailure_ == CheckOutFailure::None ? std::string{} : forcedReason_;
     if (lastFailure_ == CheckOutFailure::None &&
         (!adapter_->plugged() || vendorId != kAdapterVendorId || productId != kAdapterProductId))
         lastFailure_ = CheckOutFailure::NotFound;

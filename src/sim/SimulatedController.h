@@ -4,6 +4,7 @@
 #include "sim/SimulatedAdapter.h"
 
 #include <memory>
+#include <string>
 
 // The HID controller over the simulated adapter. start() reports an adapter that is plugged in
 // through arrival() once the event loop runs. plugIn() and unplug() stand for the platform's
@@ -20,13 +21,18 @@ public:
     void start() override;
     std::unique_ptr<HidDevice> CheckOutByID(std::uint16_t vendorId, std::uint16_t productId) override;
     CheckOutFailure lastCheckOutFailure() const override { return lastFailure_; }
+    std::string lastCheckOutReason() const override { return lastReason_; }
 
     void plugIn();
     void unplug();
     // Another HID device arrives; it cannot be checked out as the adapter.
     void plugInOther(std::uint16_t vendorId, std::uint16_t productId);
-    // Makes every check-out fail with this reason until set back to None.
-    void setCheckOutFailure(CheckOutFailure failure) { forcedFailure_ = failure; }
+    // Makes every check-out fail with this failure and the system's `reason` until set back to None.
+    void setCheckOutFailure(CheckOutFailure failure, std::string reason = {})
+    {
+        forcedFailure_ = failure;
+        forcedReason_ = std::move(reason);
+    }
 
     SimulatedAdapter& adapter() { return *adapter_; }
 
@@ -37,4 +43,6 @@ private:
     std::weak_ptr<const void> checkout_;
     CheckOutFailure forcedFailure_ = CheckOutFailure::None;
     CheckOutFailure lastFailure_ = CheckOutFailure::None;
+    std::string forcedReason_;
+    std::string lastReason_;
 };

@@ -178,6 +178,7 @@ private slots:
         QCOMPARE(h.shownLog(), kArrivalLog);
         QVERIFY(shownAt16(f.imgConn));
         QVERIFY(!f.imgNoConn->isVisibleTo(&f));
+        QCOMPARE(f.lblConnState->text(), QStringLiteral("Adapter connected"));
 
         QTRY_COMPARE(h.shownLog().value(2), QStringLiteral("Servo plug-in!"));
         const auto* name = f.findChild<QLabel*>(nameLabel);
@@ -189,6 +190,7 @@ private slots:
         h.controller->unplug();
         QCOMPARE(h.shownLog().constLast(), QStringLiteral("Adapter remove!"));
         QVERIFY(shownAt16(f.imgNoConn));
+        QCOMPARE(f.lblConnState->text(), QStringLiteral("No adapter: plug in the USB programming adapter"));
         QCOMPARE(name->text(), QStringLiteral("Servo Name: "));
     }
 
@@ -207,24 +209,34 @@ private slots:
 
     void unusableAdapterLeavesTheWindowUsable_data()
     {
+        QTest::addColumn<bool>("plugged");
         QTest::addColumn<int>("checkOutFailure");
         QTest::addColumn<int>("startState");
         QTest::addColumn<QStringList>("log");
-        QTest::newRow("no access") << int(CheckOutFailure::PermissionDenied) << 0x00
-                                   << QStringList{"V0.5", kAccessDeniedLine};
-        QTest::newRow("cannot be opened") << int(CheckOutFailure::OtherError) << 0x00 << kStartLog;
-        QTest::newRow("handshake state 0x02") << int(CheckOutFailure::None) << 0x02 << kStartLog;
+        QTest::addColumn<QString>("indicator");
+        const QString unusable = QStringLiteral("Adapter found but not usable: see the message log");
+        QTest::newRow("no adapter") << false << int(CheckOutFailure::None) << 0x00 << kStartLog
+                                    << QStringLiteral("No adapter: plug in the USB programming adapter");
+        QTest::newRow("no access") << true << int(CheckOutFailure::PermissionDenied) << 0x00
+                                   << QStringList{"V0.5", kAccessDeniedLine} << unusable;
+        QTest::newRow("cannot be opened") << true << int(CheckOutFailure::OtherError) << 0x00
+                                          << QStringList{"V0.5", CannotOpenLine("No such device or address")}
+                                          << unusable;
+        QTest::newRow("handshake state 0x02") << true << int(CheckOutFailure::None) << 0x02
+                                              << QStringList{"V0.5", kHandshakeFailedLine} << unusable;
     }
 
     void unusableAdapterLeavesTheWindowUsable()
     {
+        QFETCH(bool, plugged);
         QFETCH(int, checkOutFailure);
         QFETCH(int, startState);
         QFETCH(QStringList, log);
+        QFETCH(QString, indicator);
         SimulatedAdapter::Config config;
         config.startState = std::uint8_t(startState);
-        WindowHarness h(config);
-        h.controller->setCheckOutFailure(CheckOutFailure(checkOutFailure));
+        WindowHarness h(config, plugged);
+        h.controller->setCheckOutFailure(CheckOutFailure(checkOutFailure), "No such device or address");
         TForm1& f = *h.form;
         f.show();
         h.context->start();
@@ -232,6 +244,7 @@ private slots:
 
         QCOMPARE(h.shownLog(), log);
         QVERIFY(shownAt16(f.imgNoConn));
+        QCOMPARE(f.lblConnState->text(), indicator);
         QVERIFY(f.isEnabled());
         QTest::keyClick(f.cxtbsht1->rztrAngle, Qt::Key_End);
         QCOMPARE(f.cxtbsht1->lbl2->text(), QStringLiteral("Travel Range: 255"));

@@ -84,6 +84,29 @@ TEST(OpenCommand, ShowsTheBlockForTheCurrentKind)
     EXPECT_TRUE(none.log().isEmpty());
 }
 
+TEST(OpenCommand, OpenedValuesMayBeWrittenIntoAServoWhoseParametersWereNotRead)
+{
+    FilesRig rig(850);
+    rig.session.state.EditorMatchesServo = false;  // the poll could not read the servo's parameters
+    rig.dialogs.answers = {rig.writeFile("short.svo", QByteArray(94, '\0'))};
+    rig.files.imgOpenClick();
+    rig.commands.img5Click();
+    ASSERT_EQ(rig.log().size(), 2);
+    EXPECT_TRUE(rig.log()[1].startsWith(QStringLiteral("Nothing written"))) << "a refused file does not count";
+    EXPECT_TRUE(rig.requests().empty());
+    const auto before = rig.servoBytes(0, 95);
+
+    QByteArray block(95, '\0');
+    block[4] = char(99);
+    rig.dialogs.answers = {rig.writeFile("a.svo", block)};
+    rig.files.imgOpenClick();
+    rig.commands.img5Click();
+
+    EXPECT_EQ(rig.log().constLast(), QStringLiteral("Success write parameter!"));
+    EXPECT_NE(rig.servoBytes(0, 95), before);
+    EXPECT_EQ(rig.servoBytes(4, 1), std::vector<std::uint8_t>{99}) << "the opened values reached the servo";
+}
+
 TEST(OpenCommand, AKind850FileOpensAsKind855)
 {
     FilesRig from(850);

@@ -156,6 +156,7 @@ public:
         return device ? std::make_unique<UntrustedDevice>(std::move(device), wire_) : nullptr;
     }
     CheckOutFailure lastCheckOutFailure() const override { return inner_.lastCheckOutFailure(); }
+    std::string lastCheckOutReason() const override { return inner_.lastCheckOutReason(); }
 
 private:
     SimulatedController& inner_;
@@ -243,7 +244,7 @@ struct Step {
 };
 
 const Step kSteps[] = {
-    {"plug in", [](Rig& r) { r.sim.plugIn(); }, {{cmdAdapterRead, ""}, {cmdAdapterWrite, ""}}, {}},
+    {"plug in", [](Rig& r) { r.sim.plugIn(); }, {{cmdAdapterRead, kHandshakeFailedLine}, {cmdAdapterWrite, kHandshakeFailedLine}}, {}},
     {"update",
      [](Rig& r) { r.upf.imgUPFClick(); },
      {{cmdBootEnter, "Boot Version:ERROR!"},
@@ -280,6 +281,9 @@ const QStringList kKnownLines = {
     "Error 1031:Firmware is incorrect.", "Error 1032:Firmware upgrade is terminated.",
     "Update....Don't Remove device!", "Error Update-02 Erase error.", "Error Update-02 Write error.",
     "Error Update,please check connect.", "Success Update!",
+    "Adapter found but it did not answer its handshake: unplug the adapter and plug it in again.",
+    "Can't read the new servo's identity and parameters: trying again while it stays attached.",
+    "Nothing written: the editor still holds another servo's values. Read this servo or open a file first.",
 };
 
 bool KnownLine(const QString& line, const std::string& product)

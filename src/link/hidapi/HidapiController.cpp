@@ -1,7 +1,7 @@
 #include "link/hidapi/HidapiController.h"
 
+#include "link/hidapi/HidapiBackend.h"
 #include "link/hidapi/HidapiDevice.h"
-#include "link/hidapi/HidrawAccess.h"
 #include "link/hidapi/UdevEventFilter.h"
 
 #include <QPointer>
@@ -15,10 +15,28 @@ namespace {
 constexpr std::chrono::milliseconds kPollInterval{500};
 constexpr HidIds kWatched{kAdapterVendorId, kAdapterProductId};
 
+// Which failure of several adapters is told: a denied adapter is what the user can fix, any
+// other error still names an adapter that is there, and a node that vanished tells nothing.
+int weight(CheckOutFailure failure)
+{
+    switch (failure) {
+    case CheckOutFailure::PermissionDenied:
+        return 2;
+    case CheckOutFailure::OtherError:
+        return 1;
+    case CheckOutFailure::None:
+    case CheckOutFailure::NotFound:
+        break;
+    }
+    return 0;
+}
+
 }  // namespace
 
-HidapiController::HidapiController(QObject* parent)
-    : HidController(parent), library_(HidapiLibrary::acquire())
+HidapiController::HidapiController(QObject* parent) : HidapiController(std::make_unique<HidapiBackend>(), parent) {}
+
+HidapiController::HidapiController(std::unique_ptr<HidBackend> backend, QObject* parent)
+    : HidController(parent), backend_(std::move(backend))
 {
     connect(&pollTimer_, &QTimer::timeout, this, &HidapiController::rescan);
 }
@@ -31,9 +49,9 @@ void HidapiController::start()
         return;
     started_ = true;
     // The monitor listens before the first enumeration, so nothing plugged in between is lost.
-    monitor_ = UdevMonitor::create(
-        [this](const UdevEvent& event) { apply(classifyUdevEvent(event, known_, kWatched)); });
-    if (!monitor_)
+    const bool watching =
+        backend_->watch([this](const UdevEvent& event) { apply(classifyUdevEvent(event, known_, kWatched)); });
+    if (!watching)
         pollTimer_.start(kPollInterval);
     // Devices already present count as arrivals once the event loop runs.
     QTimer::singleShot(0, this, &HidapiController::rescan);
@@ -42,6 +60,7 @@ void HidapiController::start()
 std::unique_ptr<HidDevice> HidapiController::CheckOutByID(std::uint16_t vendorId, std::uint16_t productId)
 {
     lastFailure_ = CheckOutFailure::NotFound;
+    lastReason_.clear();
     if (vendorId != kWatched.vendorId || productId != kWatched.productId)
         return nullptr;
     bool denied = false;
@@ -49,21 +68,24 @@ std::unique_ptr<HidDevice> HidapiController::CheckOutByID(std::uint16_t vendorId
         if (isCheckedOut(candidate.path))
             continue;
         // One wait for a late access rule per check-out; a second denied adapter is not waited for.
-        const OpenedHidraw opened = openHidraw(candidate.path, denied ? 1 : kOpenTries);
-        if (opened.handle != nullptr) {
+        OpenedNode opened = backend_->open(candidate.path, denied ? 1 : kOpenTries);
+        if (opened.connection) {
             QPointer<HidapiController> self(this);
-            auto device = std::make_unique<HidapiDevice>(opened.handle, candidate, library_,
+            auto device = std::make_unique<HidapiDevice>(std::move(opened.connection), candidate,
                                                          [self](const HidapiDevice& released) {
                                                              if (self)
                                                                  self->forget(released);
                                                          });
             checkedOut_.push_back(device.get());
             lastFailure_ = CheckOutFailure::None;
+            lastReason_.clear();
             return device;
         }
-        // A denied adapter is what the user can fix, so it wins over any other failure.
-        denied = denied || opened.failure == CheckOutFailure::PermissionDenied;
-        lastFailure_ = denied ? CheckOutFailure::PermissionDenied : opened.failure;
+        if (weight(opened.failure) > weight(lastFailure_)) {
+            lastFailure_ = opened.failure;
+            lastReason_ = std::move(opened.reason);
+        }
+        denied = lastFailure_ == CheckOutFailure::PermissionDenied;
     }
     return nullptr;
 }
@@ -73,9 +95,14 @@ CheckOutFailure HidapiController::lastCheckOutFailure() const
     return lastFailure_;
 }
 
+std::string HidapiController::lastCheckOutReason() const
+{
+    return lastReason_;
+}
+
 void HidapiController::rescan()
 {
-    apply(diffEnumerations(known_, enumerateHidraw(kWatched.vendorId, kWatched.productId)));
+    apply(diffEnumerations(known_, backend_->enumerate(kWatched.vendorId, kWatched.productId)));
 }
 
 void HidapiController::apply(const DeviceChanges& changes)

@@ -2,12 +2,12 @@
 
 #include "link/HidController.h"
 #include "link/hidapi/DeviceChanges.h"
-#include "link/hidapi/HidapiLibrary.h"
-#include "link/hidapi/UdevMonitor.h"
+#include "link/hidapi/HidBackend.h"
 
 #include <QTimer>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class HidapiDevice;
@@ -18,7 +18,9 @@ class HidapiDevice;
 class HidapiController final : public HidController {
     Q_OBJECT
 public:
+    // On the machine's hidapi and udev.
     explicit HidapiController(QObject* parent = nullptr);
+    explicit HidapiController(std::unique_ptr<HidBackend> backend, QObject* parent = nullptr);
     ~HidapiController() override;
 
     void start() override;
@@ -26,6 +28,7 @@ public:
     // half a second while the node's access rights are not there yet.
     std::unique_ptr<HidDevice> CheckOutByID(std::uint16_t vendorId, std::uint16_t productId) override;
     CheckOutFailure lastCheckOutFailure() const override;
+    std::string lastCheckOutReason() const override;
 
 private:
     void rescan();
@@ -33,11 +36,11 @@ private:
     bool isCheckedOut(const std::string& path) const;
     void forget(const HidapiDevice& device);
 
-    std::shared_ptr<HidapiLibrary> library_;
-    std::unique_ptr<UdevMonitor> monitor_;
+    std::unique_ptr<HidBackend> backend_;
     QTimer pollTimer_;
     std::vector<EnumeratedDevice> known_;
     std::vector<const HidapiDevice*> checkedOut_;
     CheckOutFailure lastFailure_ = CheckOutFailure::None;
+    std::string lastReason_;
     bool started_ = false;
 };

@@ -1,7 +1,5 @@
 #include "link/hidapi/HidapiDevice.h"
 
-#include <QString>
-
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -20,30 +18,20 @@ namespace {
 // must not be taken for the answer to the next request. Bounded by hidraw's queue length.
 constexpr int kMaxStaleReports = 64;
 
-std::string readProductName(hid_device* handle)
-{
-    std::array<wchar_t, 256> text{};
-    if (hid_get_product_string(handle, text.data(), text.size()) != 0)
-        return {};
-    text.back() = L'\0';
-    return QString::fromWCharArray(text.data()).toStdString();
-}
-
 }  // namespace
 
-HidapiDevice::HidapiDevice(hid_device* handle, EnumeratedDevice identity,
-                           std::shared_ptr<HidapiLibrary> library, ReleaseHook onRelease)
-    : library_(std::move(library)),
-      handle_(handle, &hid_close),
+HidapiDevice::HidapiDevice(std::unique_ptr<HidConnection> connection, EnumeratedDevice identity,
+                           ReleaseHook onRelease)
+    : connection_(std::move(connection)),
       identity_(std::move(identity)),
-      productName_(readProductName(handle)),
+      productName_(connection_->productName()),
       onRelease_(std::move(onRelease))
 {
 }
 
 HidapiDevice::~HidapiDevice()
 {
-    handle_.reset();
+    connection_.reset();
     if (onRelease_)
         onRelease_(*this);
 }
@@ -51,7 +39,7 @@ HidapiDevice::~HidapiDevice()
 bool HidapiDevice::WriteFile(const AdapterReport& report)
 {
     discardPendingInput();
-    return hid_write(handle_.get(), report.data(), report.size()) >= 0;
+    return connection_->write(report.data(), report.size()) >= 0;
 }
 
 bool HidapiDevice::ReadFile(AdapterReport& report, std::chrono::milliseconds timeout)
@@ -60,7 +48,7 @@ bool HidapiDevice::ReadFile(AdapterReport& report, std::chrono::milliseconds tim
     const auto milliseconds =
         static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(timeout.count(), 0, INT_MAX));
     AdapterReport received{};
-    if (hid_read_timeout(handle_.get(), received.data(), received.size(), milliseconds) <= 0)
+    if (connection_->read(received.data(), received.size(), milliseconds) <= 0)
         return false;
     // A short report leaves zeros behind it, never bytes of an earlier reply.
     report = received;
@@ -91,7 +79,7 @@ void HidapiDevice::discardPendingInput()
 {
     AdapterReport stale{};
     for (int i = 0; i < kMaxStaleReports; ++i) {
-        if (hid_read_timeout(handle_.get(), stale.data(), stale.size(), 0) <= 0)
+        if (connection_->read(stale.data(), stale.size(), 0) <= 0)
             return;
     }
 }

@@ -2,21 +2,18 @@
 
 #include "link/HidDevice.h"
 #include "link/hidapi/DeviceChanges.h"
-#include "link/hidapi/HidapiLibrary.h"
+#include "link/hidapi/HidBackend.h"
 
 #include <functional>
 #include <memory>
 
-#include <hidapi.h>
-
-// A hidraw node opened through hidapi. Closing happens on destruction, after which the
-// release hook lets the controller forget the device.
+// A hidraw node checked out through the backend. Closing happens on destruction, after which
+// the release hook lets the controller forget the device.
 class HidapiDevice final : public HidDevice {
 public:
     using ReleaseHook = std::function<void(const HidapiDevice&)>;
 
-    HidapiDevice(hid_device* handle, EnumeratedDevice identity, std::shared_ptr<HidapiLibrary> library,
-                 ReleaseHook onRelease);
+    HidapiDevice(std::unique_ptr<HidConnection> connection, EnumeratedDevice identity, ReleaseHook onRelease);
     ~HidapiDevice() override;
 
     HidapiDevice(const HidapiDevice&) = delete;
@@ -33,8 +30,7 @@ public:
 private:
     void discardPendingInput();
 
-    std::shared_ptr<HidapiLibrary> library_;  // declared first: outlives the handle
-    std::unique_ptr<hid_device, decltype(&hid_close)> handle_;
+    std::unique_ptr<HidConnection> connection_;
     EnumeratedDevice identity_;
     std::string productName_;
     ReleaseHook onRelease_;

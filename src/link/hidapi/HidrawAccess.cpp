@@ -2,30 +2,44 @@
 
 #include "link/hidapi/OpenRetry.h"
 
+#include <QString>
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr std::chrono::milliseconds kOpenPause{50};
 
-CheckOutFailure whyNotOpened(const std::string& path)
+struct Refusal {
+    CheckOutFailure failure;
+    std::string reason;
+};
+
+Refusal whyNotOpened(const std::string& path)
 {
-    // hid_open_path's own errno is lost under its error bookkeeping; ask the node again.
-    if (access(path.c_str(), R_OK | W_OK) == 0)
-        return CheckOutFailure::OtherError;
-    switch (errno) {
+    // hid_open_path's own errno is lost under its error bookkeeping; open the node again as it does.
+    const int node = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (node >= 0) {
+        ::close(node);
+        const wchar_t* text = hid_error(nullptr);
+        return {CheckOutFailure::OtherError, text != nullptr ? QString::fromWCharArray(text).toStdString() : ""};
+    }
+    const int error = errno;
+    switch (error) {
     case EACCES:
-        return CheckOutFailure::PermissionDenied;
+        return {CheckOutFailure::PermissionDenied, std::strerror(error)};
     case ENOENT:
-        return CheckOutFailure::NotFound;
+        return {CheckOutFailure::NotFound, std::strerror(error)};
     default:
-        return CheckOutFailure::OtherError;
+        return {CheckOutFailure::OtherError, std::strerror(error)};
     }
 }
 
@@ -62,7 +76,11 @@ OpenedHidraw openHidraw(const std::string& path, int tries)
         tries,
         [&] {
             opened.handle = hid_open_path(path.c_str());
-            return opened.handle != nullptr ? CheckOutFailure::None : whyNotOpened(path);
+            if (opened.handle != nullptr)
+                return CheckOutFailure::None;
+            Refusal refusal = whyNotOpened(path);
+            opened.reason = std::move(refusal.reason);
+            return refusal.failure;
         },
         [] { std::this_thread::sleep_for(kOpenPause); });
     return opened;

@@ -15,10 +15,8 @@ std::vector<EnumeratedDevice> enumerateHidraw(std::uint16_t vendorId, std::uint1
 struct OpenedHidraw {
     hid_device* handle = nullptr;  // owned by the caller; null on failure
     CheckOutFailure failure = CheckOutFailure::None;
+    std::string reason;            // the system's words for the failure
 };
-
-// Ten tries 50 ms apart: the UI waits at most 0.45 s for a late access rule.
-constexpr int kOpenTries = 10;
 
 // Opens a hidraw node, making up to `tries` attempts 50 ms apart while access is denied.
 OpenedHidraw openHidraw(const std::string& path, int tries);

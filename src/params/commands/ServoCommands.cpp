@@ -29,6 +29,8 @@ const QString kHighLevelLoadFailed = QStringLiteral("Error 506:Can't write param
 const QString kHighLevelWriteFailed = QStringLiteral("Error 507:Can't write parameter!");
 const QString kDefaultDone = QStringLiteral("Success to default!");
 const QString kDefaultFailed = QStringLiteral("Error! Can't set default!");
+const QString kForeignValues = QStringLiteral(
+    "Nothing written: the editor still holds another servo's values. Read this servo or open a file first.");
 
 using Block = std::array<std::uint8_t, kBlockLength>;
 
@@ -76,6 +78,7 @@ void ServoCommands::readRecord438(bool highLevel)
         return;
     }
     editor_.ShowParameters438(record.data());
+    session_.state.EditorMatchesServo = true;
     session_.cxm1.append(kReadDone);
     if (highLevel) {
         session_.cxm1.append(kHighLevelRead);
@@ -129,6 +132,7 @@ void ServoCommands::showBlockKind(std::int32_t kind, const VersionAnswer& answer
         state.ProductionDateOk = false;
         panel.setDefaultEnabled(false);
         editor_.ShowParameters855(block);
+        state.EditorMatchesServo = true;
         session_.cxm1.append(kReadDone);
         return;
     }
@@ -137,6 +141,7 @@ void ServoCommands::showBlockKind(std::int32_t kind, const VersionAnswer& answer
     panel.notify();
     CheckProductionDate(state, block);
     editor_.ShowParameters850(block);
+    state.EditorMatchesServo = true;
     session_.cxm1.append(kReadDone);
     if (highLevel) {
         session_.cxm1.append(kHighLevelRead);
@@ -153,8 +158,10 @@ void ServoCommands::img5Click()
     }
     if (keyboard_.shiftHeld())
         writeHighLevel();
-    else
+    else if (state.EditorMatchesServo || state.ServoKind == kKind760) // kind 760 sends back what it reads
         writeEdited();
+    else
+        session_.cxm1.append(kForeignValues);
 }
 
 void ServoCommands::writeEdited()

@@ -86,13 +86,16 @@ TEST(AdapterHandshake, Cases)
         {"ready at once", {stateReply(0x01)}, 1, true, {kInfoLine, kPlugIn}},
         {"initialised", {stateReply(0x00), MakeReply(0x01, 0, {}), stateReply(0x01)}, 3, true,
          {QStringLiteral("Initial read parameter!"), kInfoLine, kPlugIn}},
-        {"unknown state", {stateReply(0x02)}, 1, false, {}},
-        {"still uninitialised", {stateReply(0x00), MakeReply(0x01, 0, {}), stateReply(0x00)}, 3, false, {}},
-        {"state read refused", {MakeReply(0x00, 0x00, stateBlock(0x01))}, 1, false, {}},
-        {"state read error byte", {MakeReply(0x01, 0x03, stateBlock(0x01))}, 1, false, {}},
-        {"state read times out", {std::nullopt}, 1, false, {}},
-        {"initialising write refused", {stateReply(0x00), MakeReply(0x00, 0, {}), stateReply(0x01)}, 2, false, {}},
-        {"second read times out", {stateReply(0x00), MakeReply(0x01, 0, {}), std::nullopt}, 3, false, {}},
+        {"unknown state", {stateReply(0x02)}, 1, false, {kHandshakeFailedLine}},
+        {"still uninitialised", {stateReply(0x00), MakeReply(0x01, 0, {}), stateReply(0x00)}, 3, false,
+         {kHandshakeFailedLine}},
+        {"state read refused", {MakeReply(0x00, 0x00, stateBlock(0x01))}, 1, false, {kHandshakeFailedLine}},
+        {"state read error byte", {MakeReply(0x01, 0x03, stateBlock(0x01))}, 1, false, {kHandshakeFailedLine}},
+        {"state read times out", {std::nullopt}, 1, false, {kHandshakeFailedLine}},
+        {"initialising write refused", {stateReply(0x00), MakeReply(0x00, 0, {}), stateReply(0x01)}, 2, false,
+         {kHandshakeFailedLine}},
+        {"second read times out", {stateReply(0x00), MakeReply(0x01, 0, {}), std::nullopt}, 3, false,
+         {kHandshakeFailedLine}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -117,9 +120,11 @@ TEST(AdapterHandshake, Cases)
         EXPECT_TRUE(s.state.AdapterAttached);
         EXPECT_NE(s.channel.AdapterDevice, nullptr); // kept until unplugged
         EXPECT_EQ(s.panel.connected, c.ready);
+        EXPECT_EQ(s.panel.adapterUnusable, !c.ready);
         EXPECT_EQ(rig.tmr1.isActive(), c.ready);
         EXPECT_EQ(rig.appended, c.appended);
-        EXPECT_EQ(s.cxm1.lines(), (c.ready ? QStringList{kInfoLine, kPlugIn} : QStringList{"start-up line"}));
+        EXPECT_EQ(s.cxm1.lines(),
+                  (c.ready ? QStringList{kInfoLine, kPlugIn} : QStringList{"start-up line", kHandshakeFailedLine}));
         EXPECT_EQ(rig.sleeper.pauses.size(), c.frames);
     }
 }
@@ -162,9 +167,11 @@ TEST_F(AdapterPresenceTest, UnplugAfterFailedHandshakeLogsNothing)
 {
     answerState(0x02);
     jv1.plugIn();
+    appended.clear();
     jv1.unplug();
     EXPECT_TRUE(appended.isEmpty());
     EXPECT_EQ(session.channel.AdapterDevice, nullptr);
+    EXPECT_FALSE(session.panel.adapterUnusable) << "no adapter any more";
 }
 
 TEST_F(AdapterPresenceTest, FurtherArrivalReusesTheHeldAdapter)
@@ -180,27 +187,37 @@ TEST_F(AdapterPresenceTest, FurtherArrivalReusesTheHeldAdapter)
     EXPECT_FALSE(session.state.ServoPresent);
     EXPECT_FALSE(session.state.ServoWasPresent);
 
-    answerState(0x02); // its handshake fails: only the announcement is withdrawn
+    answerState(0x02); // its handshake fails: the announcement is withdrawn, the adapter stays ready
+    appended.clear();
     jv1.plugIn();
+    EXPECT_EQ(appended, QStringList{kHandshakeFailedLine});
     EXPECT_FALSE(session.state.AdapterAnnounced);
     EXPECT_TRUE(session.state.AdapterReady);
     EXPECT_TRUE(tmr1.isActive());
     EXPECT_TRUE(session.panel.connected);
+    EXPECT_FALSE(session.panel.adapterUnusable);
 }
 
 TEST_F(AdapterPresenceTest, FailedCheckOut)
 {
+    const QString cannotOpen =
+        QStringLiteral("Adapter found but it cannot be opened (Input/output error): unplug the adapter and plug it in again.");
     struct Case {
         CheckOutFailure failure;
+        std::string reason;
         bool announcedBefore;
         QStringList appended;
+        bool unusable;
     };
     const Case cases[] = {
-        {CheckOutFailure::NotFound, false, {}},
-        {CheckOutFailure::OtherError, false, {}},
-        {CheckOutFailure::PermissionDenied, false, {kAccessDeniedLine}},
-        {CheckOutFailure::NotFound, true, {kRemove}},
-        {CheckOutFailure::PermissionDenied, true, {kRemove, kAccessDeniedLine}},
+        {CheckOutFailure::NotFound, "", false, {}, false},
+        {CheckOutFailure::OtherError, "Input/output error", false, {cannotOpen}, true},
+        {CheckOutFailure::OtherError, "", false,
+         {QStringLiteral("Adapter found but it cannot be opened: unplug the adapter and plug it in again.")}, true},
+        {CheckOutFailure::PermissionDenied, "Permission denied", false, {kAccessDeniedLine}, true},
+        {CheckOutFailure::NotFound, "", true, {kRemove}, false},
+        {CheckOutFailure::PermissionDenied, "", true, {kRemove, kAccessDeniedLine}, true},
+        {CheckOutFailure::OtherError, "Input/output error", true, {kRemove, cannotOpen}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.failure));
@@ -210,6 +227,7 @@ TEST_F(AdapterPresenceTest, FailedCheckOut)
         session.panel.ShowConnection(true);
         tmr1.start();
         jv1.refuseWith = c.failure;
+        jv1.refuseReason = c.reason;
 
         jv1.plugIn();
 
@@ -217,10 +235,17 @@ TEST_F(AdapterPresenceTest, FailedCheckOut)
         EXPECT_FALSE(session.state.AdapterAttached);
         EXPECT_FALSE(session.state.AdapterReady);
         EXPECT_FALSE(session.panel.connected);
+        EXPECT_EQ(session.panel.adapterUnusable, c.unusable);
         EXPECT_FALSE(tmr1.isActive());
         expectBareLabels();
     }
     EXPECT_TRUE(wire.written.empty());
+
+    jv1.refuseWith = CheckOutFailure::None; // fixed and replugged
+    answerState(0x01);
+    jv1.plugIn();
+    EXPECT_TRUE(session.panel.connected);
+    EXPECT_FALSE(session.panel.adapterUnusable);
 }
 
 TEST_F(AdapterPresenceTest, OpenAdapterWithoutDeviceAndFormDestroy)

@@ -50,8 +50,10 @@ public:
     void start() override {}
     std::unique_ptr<HidDevice> CheckOutByID(std::uint16_t vendorId, std::uint16_t productId) override;
     CheckOutFailure lastCheckOutFailure() const override { return failure_; }
+    std::string lastCheckOutReason() const override { return failure_ == CheckOutFailure::None ? "" : refuseReason; }
 
     CheckOutFailure refuseWith = CheckOutFailure::None; // None: the check-out succeeds
+    std::string refuseReason;                           // the system's words that go with it
     int checkOuts = 0;
 
     void plugIn(std::uint16_t vendorId = kAdapterVendorId, std::uint16_t productId = kAdapterProductId)

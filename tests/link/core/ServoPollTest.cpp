@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ struct FakeServo {
     std::uint8_t error = 0x00;
     std::array<std::uint8_t, 4> answer{};
     bool refuseMemoryReads = false;
+    std::optional<std::size_t> refuseReadsAt; // refuses only the reads at this address
     std::vector<std::uint8_t> memory = std::vector<std::uint8_t>(0x10000);
 
     FakeWire::Reply operator()(const AdapterReport& request)
@@ -27,8 +29,9 @@ struct FakeServo {
             if (!attached) return MakeReply(accepted, error, {});
             return MakeReply(accepted, error, {answer.begin(), answer.end()});
         }
-        if (request[1] != cmdReadMemory || refuseMemoryReads) return MakeReply(0x00, 0x00, {});
         const std::size_t address = request[2] << 8 | request[3];
+        if (request[1] != cmdReadMemory || refuseMemoryReads || refuseReadsAt == address)
+            return MakeReply(0x00, 0x00, {});
         return MakeReply(0x01, 0x00, {memory.begin() + address, memory.begin() + address + request[4]});
     }
 
@@ -244,21 +247,16 @@ TEST_F(ServoPollTest, Kind438IsFoundOnTheAlternateQueryAndReadsBothRecords)
     EXPECT_EQ(display.shown[0].bytes, expectedRecord);
 }
 
-TEST_F(ServoPollTest, AttachmentWithoutIdentityOrWithFailedReadIsNotRetried)
+TEST_F(ServoPollTest, AttachmentWithoutIdentityReadsNothingAndIsNotRetried)
 {
     struct Case {
         const char* name;
         std::array<std::uint8_t, 4> answer;
-        bool refuseReads;
         QStringList appended;
-        QString firmwareLabel;
-        std::size_t readFrames;
     };
     const Case cases[] = {
-        {"438 with byte 6 not 1", {0xA5, 0x02, 0x00, 0x00}, false, {}, kFirmwarePrefix, 0},
-        {"438 with byte 7 of 1", {0xA5, 0x03, 0x01, 0x07}, false, {"Servo plug-in!"}, kFirmwarePrefix, 0},
-        {"850 block read refused", {0x03, 0x03, 0x01, 0x02}, true, {"Servo plug-in!"}, "Firmware: V030102", 1},
-        {"438 identity read refused", {0xA5, 0x01, 0x00, 0x00}, true, {"Servo plug-in!"}, kFirmwarePrefix, 1},
+        {"438 with byte 6 not 1", {0xA5, 0x02, 0x00, 0x00}, {}},
+        {"438 with byte 7 of 1", {0xA5, 0x03, 0x01, 0x07}, {"Servo plug-in!"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -267,18 +265,108 @@ TEST_F(ServoPollTest, AttachmentWithoutIdentityOrWithFailedReadIsNotRetried)
         session.panel.resetIdentityLabels();
         session.state = LinkState{};
         session.state.AdapterReady = true;
+        session.state.EditorMatchesServo = true; // the previous servo's values
         servo.answer = c.answer;
-        servo.refuseMemoryReads = c.refuseReads;
 
         polls(5);
 
         EXPECT_TRUE(session.state.ServoPresent);
         EXPECT_EQ(appended, c.appended);
-        EXPECT_EQ(session.panel.cxlblFirm, c.firmwareLabel);
+        EXPECT_EQ(session.panel.cxlblFirm, kFirmwarePrefix);
         EXPECT_EQ(session.panel.cxlblServoName, kServoNamePrefix);
-        EXPECT_EQ(memoryReads().size(), c.readFrames);
+        EXPECT_TRUE(memoryReads().empty());
         EXPECT_TRUE(display.shown.empty());
+        EXPECT_FALSE(session.state.EditorMatchesServo) << "the editor still holds the previous servo's values";
     }
+}
+
+const QString kIdentityRetry =
+    QStringLiteral("Can't read the new servo's identity and parameters: trying again while it stays attached.");
+
+TEST_F(ServoPollTest, AFailedIdentityReadIsTriedAgainUntilItSucceeds)
+{
+    std::vector<std::uint8_t> identity438 = {'S', 'V', '4', '3', '8', 0, 0, 0, 0x2A, 0x6F, 1, 2, 0};
+    struct Case {
+        const char* name;
+        std::array<std::uint8_t, 4> answer;
+        std::optional<std::size_t> refusedAddress; // none: every read is refused
+        std::int32_t shownKind;
+        QString firmwareLabel;
+        QString nameLabel;
+        std::size_t readsPerFailedTry;
+    };
+    const Case cases[] = {
+        {"850", {0x03, 0x03, 0x01, 0x02}, std::nullopt, 850, "Firmware: V030102", "Servo Name: SV850", 1},
+        {"855", {0x04, 0x01, 0x01, 0x2A}, std::nullopt, 855, "Firmware: V01012A", kServoNamePrefix, 1},
+        {"438 identity", {0xA5, 0x01, 0x00, 0x00}, kIdentity438Address, 438, "Firmware: V0102", "Servo Name: SV438", 1},
+        {"438 record", {0xA5, 0x01, 0x00, 0x00}, kRecord438Address, 438, "Firmware: V0102", "Servo Name: SV438", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        appended.clear();
+        display.shown.clear();
+        session.panel.resetIdentityLabels();
+        session.state = LinkState{};
+        session.state.AdapterReady = true;
+        session.state.EditorMatchesServo = true; // the previous servo's values
+        servo.memory.assign(0x10000, 0);
+        servo.put(0, block850("SV850", 15, 3, 21));
+        servo.put(kIdentity438Address, identity438);
+        servo.answer = c.answer;
+        servo.refuseMemoryReads = !c.refusedAddress;
+        servo.refuseReadsAt = c.refusedAddress;
+
+        polls(5);
+        wire.written.clear();
+        polls(3);
+
+        EXPECT_EQ(appended, (QStringList{"Servo plug-in!", kIdentityRetry})) << "one line, the first time";
+        EXPECT_EQ(memoryReads().size(), 3 * c.readsPerFailedTry) << "one try on every poll";
+        EXPECT_TRUE(display.shown.empty());
+        EXPECT_FALSE(session.state.EditorMatchesServo);
+
+        servo.refuseMemoryReads = false;
+        servo.refuseReadsAt.reset();
+        polls(1);
+        wire.written.clear();
+        polls(3);
+
+        EXPECT_EQ(appended, (QStringList{"Servo plug-in!", kIdentityRetry}));
+        EXPECT_TRUE(memoryReads().empty()) << "no more reads once it succeeded";
+        ASSERT_EQ(display.shown.size(), 1u);
+        EXPECT_EQ(display.shown[0].kind, c.shownKind);
+        EXPECT_TRUE(session.state.EditorMatchesServo);
+        const bool firstPage = c.shownKind != 855;
+        EXPECT_EQ(firstPage ? session.panel.cxlblFirm : session.panel.cxlbl7, c.firmwareLabel);
+        EXPECT_EQ(session.panel.cxlblServoName, c.nameLabel);
+
+        servo.attached = false; // removed and attached again, still failing: told again
+        polls(2);
+        servo.attached = true;
+        servo.refuseMemoryReads = true;
+        polls(2);
+        EXPECT_EQ(appended, (QStringList{"Servo plug-in!", kIdentityRetry, "Servo remove!", "Servo plug-in!",
+                                         kIdentityRetry}));
+        servo.refuseMemoryReads = false;
+    }
+}
+
+TEST_F(ServoPollTest, ARetryKeepsTheValuesTheUserPutIntoTheEditor)
+{
+    servo.put(0, block850("SV850", 15, 3, 21));
+    servo.answer = {0x03, 0x03, 0x01, 0x02};
+    servo.refuseMemoryReads = true;
+    polls(1);
+    session.state.EditorMatchesServo = true; // a Read or an Open while the poll kept failing
+    servo.refuseMemoryReads = false;
+
+    polls(1);
+
+    EXPECT_EQ(session.panel.cxlblServoName, "Servo Name: SV850");
+    EXPECT_EQ(session.state.ServoNameText, "SV850");
+    EXPECT_TRUE(display.shown.empty());
+    polls(1);
+    EXPECT_EQ(memoryReads().size(), 3u) << "the failed try and the one that succeeded";
 }
 
 TEST_F(ServoPollTest, FailedExchangeLeavesPollBusy)

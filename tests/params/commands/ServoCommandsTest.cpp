@@ -27,6 +27,8 @@ const QString HighRead = "High Level Read Mode!";
 const QString HighWrite = "High Level Write Mode!";
 const QString DefaultOk = "Success to default!";
 const QString DefaultFailed = "Error! Can't set default!";
+const QString ForeignValues =
+    "Nothing written: the editor still holds another servo's values. Read this servo or open a file first.";
 
 using Requests = std::vector<Request>;
 const Requests kVersion{{0x8A, 0x0000, 4}};
@@ -52,6 +54,8 @@ AdapterReport versionReply(std::initializer_list<std::uint8_t> answer)
 Arrange notReady = [](CommandRig& r) { r.session.state.AdapterReady = false; };
 Arrange pollBusy = [](CommandRig& r) { r.session.state.PollBusy = true; };
 Arrange shift = [](CommandRig& r) { r.keyboard.shift = true; };
+// The attached servo's parameters never reached the editor.
+Arrange notRead = [](CommandRig& r) { r.session.state.EditorMatchesServo = false; };
 Arrange fault(Fault f, std::size_t nth) { return [=](CommandRig& r) { r.adapter->injectFault(f, nth); }; }
 Arrange reply(AdapterReport report) { return [=](CommandRig& r) { r.adapter->injectReply(report); }; }
 Arrange highLevel(HighLevelLoad result)
@@ -147,6 +151,13 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"kind 855", 855, {}, {WriteOk}, kBlockRead + kBlockWrite},
         CommandCase{"kind 438", 438, {}, {WriteOk}, kRecordRead + kImageWrite},
         CommandCase{"kind 760", 760, readFirst, {WriteOk}, kBlockRead + kBlockWrite},
+        CommandCase{"kind 850 not read", 850, notRead, {ForeignValues}, {}},
+        CommandCase{"kind 855 not read", 855, notRead, {ForeignValues}, {}},
+        CommandCase{"kind 438 not read", 438, notRead, {ForeignValues}, {}},
+        CommandCase{"kind 760 not read", 760, both(readFirst, notRead), {WriteOk}, kBlockRead + kBlockWrite},
+        CommandCase{"not read, adapter not ready", 850, both(notRead, notReady), {E05}, {}},
+        CommandCase{"not read, high level", 850, both(notRead, highLevel(HighLevelLoad::Loaded)), {HighWrite, WriteOk},
+                    kBlockWrite},
         CommandCase{"read fails", 850, fault(Fault::Refused, 2), {E04}, kBlockRead},
         CommandCase{"record read fails", 438, fault(Fault::NoReply, 1), {E04}, kRecordRead},
         CommandCase{"write fails", 850, fault(Fault::Refused, 4), {E06}, kBlockRead + kBlockWrite},
@@ -203,6 +214,30 @@ TEST(ReadCommand, Kind850ShowsIdentityAndParametersAndLeavesTheWorkingBlock)
     EXPECT_EQ(rig.session.panel.cxlblFirm, "Firmware: V030102");
     EXPECT_EQ(rig.editor.rztrAngle.position(), 128);
     EXPECT_EQ(bytesOf(rig.workingBlock, 95), Bytes(95, 0x77));
+}
+
+TEST(WriteCommand, SendsNothingIntoANewServoUntilItsParametersWereRead)
+{
+    CommandRig rig(850);
+    rig.editor.rztrAngle.setPosition(10);  // tuned for the first servo
+    rig.adapter->setServo(0);
+    rig.poll.tmr1Timer();
+    rig.adapter->setServo(850);
+    rig.adapter->injectFault(Fault::Refused, 2);  // the new servo's block read, after the version query
+    rig.poll.tmr1Timer();
+    const Bytes fresh = rig.servoBytes(0, 95);
+    rig.clearRecords();
+
+    rig.commands.img5Click();
+
+    EXPECT_EQ(rig.log(), QStringList{ForeignValues});
+    EXPECT_TRUE(rig.requests().empty());
+
+    rig.commands.imgReadClick();
+    rig.commands.img5Click();
+
+    EXPECT_EQ(rig.log(), (QStringList{ForeignValues, ReadOk, WriteOk}));
+    EXPECT_EQ(rig.servoBytes(0, 95), fresh) << "the new servo's own values went back";
 }
 
 TEST(ReadCommand, WaitsOnceBetweenTheVersionQueryAndTheBlockRead)
