@@ -31,6 +31,11 @@ wait_line() {
     sleep 0.05
   done
 }
+count_requests() { grep -c "^> $1" /tmp/adapter.log; }
+wait_requests() {  # until the adapter has seen COUNT requests starting with BYTES
+  i=0
+  while [ "$(count_requests "$1")" -lt "$2" ]; do i=$((i + 1)); [ $i -lt 400 ] || return 1; sleep 0.05; done
+}
 wait_node() {
   i=0
   while ! ls /dev/hidraw* >/dev/null 2>&1; do i=$((i + 1)); [ $i -lt 400 ] || return 1; sleep 0.05; done
@@ -68,6 +73,8 @@ presence() {
   ok=1
   wait_line /tmp/programmer.log "Adapter plug-in!" 1 60 || ok=0
   [ $ok = 1 ] && { ctl servo on; wait_line /tmp/programmer.log "Servo plug-in!" || ok=0; }
+  # The identity read follows its line; the second poll query after it comes once it is done.
+  [ $ok = 1 ] && { wait_requests "04 8A" $(($(count_requests "04 8A") + 2)) || ok=0; }
   [ $ok = 1 ] && { ctl servo off; wait_line /tmp/programmer.log "Servo remove!" || ok=0; }
   if [ $ok = 1 ]; then
     start=$(now); ctl unplug
