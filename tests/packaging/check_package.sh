@@ -21,7 +21,7 @@ version=$(field Version)
 check_lintian() {
   need lintian
   local out tags
-  out=$(lintian --fail-on error --no-tag-display-limit "$deb" 2>&1) || { echo "$out"; fail "lintian reports errors"; }
+  out=$(lintian --fail-on error --tag-display-limit 0 "$deb" 2>&1) || { echo "$out"; fail "lintian reports errors"; }
   echo "$out"
   tags=$(sed -n 's/^W: [^:]*: \([a-z0-9-]*\).*/\1/p' <<<"$out" | sort -u)
   for tag in $tags; do
@@ -52,7 +52,8 @@ check_files() {
   depends=$(field Depends)
   echo "Depends: $depends"
   for p in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libhidapi-hidraw0 libssl3; do
-    grep -Eq "(^|, )$p \(>= [^)]+\)" <<<"$depends" || fail "Depends lacks a versioned $p"
+    tr ',' '\n' <<<"$depends" | sed 's/^ *//' | grep -q "^$p (>= [^)]*)$" \
+      || fail "Depends lacks a versioned $p"
   done
 
   dpkg-deb -e "$deb" "$work/control"
@@ -106,7 +107,8 @@ check_udev_rule() {
   local assign='OWNER|GROUP|MODE|SECLABEL\{[^}]+\}|RUN(\{[a-z]+\})?|LABEL|GOTO|OPTIONS'
   local either='NAME|SYMLINK|ATTR\{[^}]+\}|SYSCTL\{[^}]+\}|ENV\{[^}]+\}|TAG|IMPORT(\{[a-z]+\})?'
   local pair='^[[:space:]]*([A-Z]+(\{[^}]*\})?)[[:space:]]*(==|!=|\+=|-=|:=|=)[[:space:]]*"([^"]*)"[[:space:]]*(,|$)'
-  local n=0 line rest key op rules_seen=0 joined=""
+  local n=0 line rest key op rules_seen=0 joined="" adapter=0
+  local adapter_rule='ATTRS\{idVendor\}=="0471".*ATTRS\{idProduct\}=="13aa".*TAG\+="uaccess"'
   while IFS= read -r line || [ -n "$line" ]; do
     n=$((n + 1))
     if [[ $line == *\\ ]]; then joined+="${line%\\}"; continue; fi
@@ -127,11 +129,11 @@ check_udev_rule() {
     done
     [ $assigns -gt 0 ] || fail "$rules:$n: a rule without an assignment does nothing"
     rules_seen=$((rules_seen + 1))
+    [[ $line =~ $adapter_rule ]] && adapter=1
   done < "$rules"
   [ $rules_seen -gt 0 ] || fail "$rules holds no rule"
   # sysfs shows the ids in lower case; a rule with upper-case digits never matches.
-  grep -Eq 'ATTRS\{idVendor\}=="0471".*ATTRS\{idProduct\}=="13aa".*TAG\+="uaccess"' "$rules" \
-    || fail "$rules does not give the adapter 0471:13aa to the seat's user"
+  [ $adapter -eq 1 ] || fail "$rules does not give the adapter 0471:13aa to the seat's user"
   echo "$rules: $rules_seen rule(s) parsed"
 }
 
