@@ -16,9 +16,9 @@ void CliOutput::message(const QString& text)
     std::fflush(stderr);
 }
 
-int CliOutput::fail(int code, const QString& why)
+int CliOutput::fail(int code, const QString& why, bool alreadyShown)
 {
-    message(why);
+    if (!alreadyShown) message(why);
     if (!document_.contains(QStringLiteral("error"))) document_.insert(QStringLiteral("error"), why);
     return code;
 }

@@ -10,16 +10,15 @@ class CliOutput {
 public:
     explicit CliOutput(bool json) : json_(json) {}
 
-    bool json() const { return json_; }
-
     // A line of the result (text mode only: the JSON document carries the same in its fields).
     void line(const QString& text);
     // A field of the JSON document.
     void set(const QString& key, const QJsonValue& value) { document_.insert(key, value); }
     // A message on standard error.
     static void message(const QString& text);
-    // Says why the command failed and returns `code`.
-    int fail(int code, const QString& why);
+    // Says why the command failed and returns `code`. A reason that is a log line the user has
+    // seen already goes to the JSON document only.
+    int fail(int code, const QString& why, bool alreadyShown = false);
     // Ends the output: with --json prints the document with "ok" and "exit_code". Returns `code`.
     int finish(int code);
 

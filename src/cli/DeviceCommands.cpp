@@ -24,10 +24,10 @@ QString yesNo(bool allowed)
     return allowed ? QStringLiteral("allowed") : QStringLiteral("not allowed");
 }
 
-// The command's own last line, or what to say when it logged none.
-QString outcomeOf(const QStringList& lines, const QString& silent)
+// Fails with the command's own last line, or with what to say when it logged none.
+int failWith(CliOutput& out, int code, const QStringList& lines, const QString& silent)
 {
-    return lines.isEmpty() ? silent : lines.last();
+    return lines.isEmpty() ? out.fail(code, silent) : out.fail(code, lines.last(), true);
 }
 
 bool anyStartsWith(const QStringList& lines, const QString& prefix)
@@ -77,7 +77,7 @@ int RunDefault(Workbench& bench, const CliOptions&, CliOutput& out)
                                                     "2020-05-01): the window's Default button is off too."));
     const QStringList lines = bench.run([&bench] { bench.commands.servo.vgcrnrbtnCornerButton9Click(); });
     if (lines.isEmpty() || lines.last() != kDefaultDone)
-        return out.fail(kExitDevice, outcomeOf(lines, QStringLiteral("Default did not run: the adapter was busy.")));
+        return failWith(out, kExitDevice, lines, QStringLiteral("Default did not run: the adapter was busy."));
     return kExitOk;
 }
 
@@ -86,7 +86,7 @@ int RunDumpSvc(Workbench& bench, const CliOptions& options, CliOutput& out)
     const QString& path = options.files.front();
     const QStringList lines = runWithShift(bench, path, &ServoCommands::imgReadClick);
     if (bench.errors.shown()) return out.fail(kExitFile, QStringLiteral("%1: cannot be written.").arg(path));
-    if (!lines.contains(kReadDone)) return out.fail(kExitDevice, outcomeOf(lines, QStringLiteral("Read did not run.")));
+    if (!lines.contains(kReadDone)) return failWith(out, kExitDevice, lines, QStringLiteral("Read did not run."));
     if (!lines.contains(kHighLevelRead) || !bench.dialogs.asked())
         return out.fail(kExitDevice, QStringLiteral("Read gives no engineering file for a kind-%1 servo.")
                                          .arg(bench.session().state.ServoKind));
@@ -104,7 +104,7 @@ int RunLoadSvc(Workbench& bench, const CliOptions& options, CliOutput& out)
         if (anyStartsWith(lines, refused))
             return out.fail(kExitFile, QStringLiteral("%1: not an engineering file for this servo.").arg(path));
     if (lines.isEmpty() || lines.last() != kWriteDone)
-        return out.fail(kExitDevice, outcomeOf(lines, QStringLiteral("Write did not run.")));
+        return failWith(out, kExitDevice, lines, QStringLiteral("Write did not run."));
     out.set(QStringLiteral("file"), path);
     return kExitOk;
 }
@@ -121,6 +121,6 @@ int RunFlash(Workbench& bench, const CliOptions& options, CliOutput& out)
     if (!lines.isEmpty() && lines.last() == kUpdateDone) return kExitOk;
     for (const QString& refused : kFirmwareFileRefused)
         for (const QString& line : lines)
-            if (line.startsWith(refused)) return out.fail(kExitFile, line);
-    return out.fail(kExitDevice, outcomeOf(lines, QStringLiteral("The update did not run.")));
+            if (line.startsWith(refused)) return out.fail(kExitFile, line, true);
+    return failWith(out, kExitDevice, lines, QStringLiteral("The update did not run."));
 }

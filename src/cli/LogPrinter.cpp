@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 #include <cstdio>
+#include <utility>
 
 namespace {
 

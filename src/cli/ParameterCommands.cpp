@@ -39,9 +39,12 @@ QJsonArray changesJson(const ParameterImage& before, const ParameterImage& after
 void showDifferences(CliOutput& out, const ParameterImage& a, const ParameterImage& b, const QString& pattern,
                      const QString& field, const QString& aKey, const QString& bKey)
 {
-    const QStringList lines = DescribeDifferences(a, b, pattern);
-    for (const QString& line : lines) out.line(line);
-    if (lines.isEmpty()) out.line(QStringLiteral("No differences."));
+    const auto changes = changedParameters(a.kind, a.bytes.data(), b.bytes.data());
+    for (const ParameterChange& change : changes) out.line(pattern.arg(change.caption, change.before, change.after));
+    if (changes.isEmpty()) out.line(QStringLiteral("No differences."));
+    // A .svo holds only what Save assembles from the editor: other bytes may differ without meaning.
+    if (changes.isEmpty() && !SameImage(a, b))
+        CliOutput::message(QStringLiteral("No parameter differs; some bytes no parameter shows do."));
     out.set(field, changesJson(a, b, aKey, bKey));
 }
 
@@ -69,7 +72,8 @@ int RunRead(Workbench& bench, const CliOptions& options, CliOutput& out)
     ServoCommands& servo = bench.commands.servo;
     const QStringList lines = bench.run([&servo] { servo.imgReadClick(); });
     if (!lines.contains(kReadDone) || servo.lastRead().kind == 0)
-        return out.fail(kExitDevice, lines.isEmpty() ? QStringLiteral("Read did not run.") : lines.last());
+        return lines.isEmpty() ? out.fail(kExitDevice, QStringLiteral("Read did not run."))
+                               : out.fail(kExitDevice, lines.last(), true);
     ParameterImage image;
     image.kind = servo.lastRead().kind;
     image.bytes = servo.lastRead().bytes;

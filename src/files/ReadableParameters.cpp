@@ -8,8 +8,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <QLocale>
 #include <QStringList>
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <optional>
 
@@ -38,6 +40,7 @@ QString described(const QJsonValue& value)
     case QJsonValue::String: return QLatin1Char('"') + value.toString() + QLatin1Char('"');
     case QJsonValue::Array: return QStringLiteral("an array");
     case QJsonValue::Object: return QStringLiteral("an object");
+    case QJsonValue::Undefined: return QStringLiteral("nothing");
     default: return QStringLiteral("null");
     }
 }
@@ -188,9 +191,7 @@ Refusal readHeader(const QJsonObject& document, std::int32_t servoKind, std::int
 
     const QJsonValue format = document.value(QStringLiteral("format"));
     if (format != QJsonValue(kFormat))
-        return refuse(QStringLiteral("format"), QStringLiteral("expected \"%1\", found %2")
-                                                    .arg(kFormat, format.isUndefined() ? QStringLiteral("nothing")
-                                                                                       : described(format)));
+        return wrongType(QStringLiteral("format"), QLatin1Char('"') + kFormat + QLatin1Char('"'), format);
 
     const QJsonValue version = document.value(QStringLiteral("version"));
     if (version.isUndefined()) return refuse(QStringLiteral("version"), QStringLiteral("missing"));
@@ -202,10 +203,9 @@ Refusal readHeader(const QJsonObject& document, std::int32_t servoKind, std::int
 
     const QJsonValue kindValue = document.value(QStringLiteral("kind"));
     const double number = kindValue.toDouble(-1);
-    kind = number == std::floor(number) && number < 1e6 ? std::int32_t(number) : -1;
+    kind = number == std::floor(number) && std::abs(number) < 1e6 ? std::int32_t(number) : -1;
     if (!kindValue.isDouble() || editorBlockLength(kind) == 0)
-        return wrongType(QStringLiteral("kind"), QStringLiteral("850, 855 or 438"),
-                         kindValue.isUndefined() ? QJsonValue(QStringLiteral("nothing")) : kindValue);
+        return wrongType(QStringLiteral("kind"), QStringLiteral("850, 855 or 438"), kindValue);
     if (servoKind != kKindNone && servoKind != kind)
         return refuse(QStringLiteral("kind"),
                       QStringLiteral("the file is for kind %1, the servo is kind %2").arg(kind).arg(servoKind));
@@ -264,6 +264,7 @@ ReadableResult readReadableParameters(const QByteArray& json, std::int32_t servo
 
     auto fail = [&result](const QString& message) {
         result.message = message;
+        result.block = {};
         return result;
     };
     std::int32_t kind = kKindNone;

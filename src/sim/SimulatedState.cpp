@@ -1,6 +1,8 @@
 #include "sim/SimulatedState.h"
 
 #include <QList>
+#include <algorithm>
+#include <cctype>
 #include <utility>
 #include <vector>
 
@@ -31,6 +33,13 @@ QByteArray flashLines(const SimulatedBootLoader::FlashImage& image)
     return text;
 }
 
+// fromHex skips what is not a digit: a state with such a line is refused instead.
+bool isHex(const QByteArray& text)
+{
+    if (text.isEmpty() || text.size() % 2 != 0) return false;
+    return std::all_of(text.begin(), text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+}
+
 }  // namespace
 
 QByteArray SaveSimulatedState(SimulatedAdapter& adapter)
@@ -57,8 +66,8 @@ bool LoadSimulatedState(SimulatedAdapter& adapter, const QByteArray& text)
             kindSeen = true;
         } else if (fields.size() == 3 && fields[0] == "memory") {
             const auto address = fields[1].toUShort(&ok, 16);
+            if (!ok || !isHex(fields[2])) return false;
             const QByteArray bytes = QByteArray::fromHex(fields[2]);
-            if (!ok || bytes.size() * 2 != fields[2].size()) return false;
             records.emplace_back(address, bytes);
         } else if (!(fields.size() == 3 && fields[0] == "flash") && !line.trimmed().isEmpty()) {
             return false;

@@ -169,6 +169,20 @@ TEST(ReadableParameters, OtherKindsHaveTheirOwnKeys)
     EXPECT_TRUE(writeReadableParameters(kKindNone, b855.data(), kServo).isEmpty());
 }
 
+TEST(ReadableParameters, ServoTextsAreEscaped)
+{
+    const ServoDescription servo{QStringLiteral("SV \"850\"\\HV\t\u00e9"), QStringLiteral("2021-03-15"),
+                                 QStringLiteral("V\x01")};
+    const Block b = typical850();
+    const QByteArray json = writeReadableParameters(kKind850, b.data(), servo);
+    QJsonParseError error;
+    const QJsonObject parsed = QJsonDocument::fromJson(json, &error).object()["servo"].toObject();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << json.toStdString();
+    EXPECT_EQ(parsed["name"].toString(), servo.name);
+    EXPECT_EQ(parsed["firmware"].toString(), servo.firmware);
+    EXPECT_TRUE(readReadableParameters(json, kKind850, nullptr).ok);
+}
+
 TEST(ReadableParameters, WrittenAndReadBackChangesNoByte)
 {
     const struct {
@@ -372,7 +386,7 @@ TEST(ReadableParameters, RefusedFilesNameTheKey)
          R"(version: expected a number, found "1")"},
         {document(kKind855, "{}"), kKind850, "kind: the file is for kind 855, the servo is kind 850"},
         {document(kKind760, "{}"), kKindNone, "kind: expected 850, 855 or 438, found 760"},
-        {R"({ "format": "servo-parameters", "version": 1 })", kKind850, R"(kind: expected 850, 855 or 438, found "nothing")"},
+        {R"({ "format": "servo-parameters", "version": 1 })", kKind850, "kind: expected 850, 855 or 438, found nothing"},
         {document(kKind850, "{}", R"(, "colour": "red")"), kKind850, "colour: unknown key"},
         {document(kKind850, "{}", R"(, "servo": { "serial": "1" })"), kKind850, "servo.serial: unknown key"},
         {document(kKind850, "{}", R"(, "servo": { "name": 850 })"), kKind850, "servo.name: expected a string, found 850"},
@@ -430,6 +444,7 @@ TEST(ReadableParameters, RefusedFilesNameTheKey)
         const ReadableResult r = readReadableParameters(c.json, c.servoKind, base.data());
         EXPECT_FALSE(r.ok) << c.json.toStdString();
         EXPECT_EQ(r.message.toStdString(), c.message) << c.json.toStdString();
+        EXPECT_EQ(r.block, WorkingBlock{}) << c.json.toStdString();
     }
     const ReadableResult noBytes = readReadableParameters(document(kKind850, R"({ "travel_range": 140 })"), kKind850, nullptr);
     EXPECT_EQ(noBytes.message, "raw: missing, and there are no servo bytes to apply the parameters to");
