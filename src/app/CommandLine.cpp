@@ -39,37 +39,56 @@ std::int32_t simulatedKind(const QStringList& positional)
     failWith(QStringLiteral("Unknown servo kind '%1': use 850, 855, 438 or 760.").arg(positional.front()));
 }
 
+// The program's options, declared once for both readings of the command line.
+struct ProgramParser {
+    ProgramParser()
+    {
+        parser.setApplicationDescription(
+            QStringLiteral("Programs digital RC servos through the USB HID programming adapter."));
+        screenshot.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOptions({simulate, verbose, screenshot});
+        parser.addPositionalArgument(QStringLiteral("KIND"), QStringLiteral("The simulated servo's kind."),
+                                     QStringLiteral("[KIND]"));
+    }
+
+    QCommandLineParser parser;
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption simulate{
+        QStringLiteral("simulate"),
+        QStringLiteral("Use a simulated adapter, plugged in at start with a servo of KIND (850, 855, 438 or 760; "
+                       "default 850), instead of a real one.")};
+    const QCommandLineOption verbose{QStringLiteral("verbose"),
+                                     QStringLiteral("Also print every line of the message log to standard error.")};
+    QCommandLineOption screenshot{
+        QStringLiteral("screenshot"),
+        QStringLiteral("Save a picture of the window once a servo is in (or clearly is not), then quit."),
+        QStringLiteral("path")};
+};
+
 }  // namespace
+
+void answerHelpAndVersion(const QStringList& arguments)
+{
+    ProgramParser p;
+    // Qt's own options of the window (-platform, -style, ...) are not known yet: mistakes are
+    // reported by parseCommandLine.
+    p.parser.parse(splitSimulateValue(arguments));
+    if (p.parser.isSet(p.version)) p.parser.showVersion();
+    if (p.parser.isSet(p.help)) p.parser.showHelp();
+}
 
 RunOptions parseCommandLine(const QStringList& arguments)
 {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Programs digital RC servos through the USB HID programming adapter."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption simulate(
-        QStringLiteral("simulate"),
-        QStringLiteral("Use a simulated adapter, plugged in at start with a servo of KIND (850, 855, 438 or 760; "
-                       "default 850), instead of a real one."));
-    const QCommandLineOption verbose(QStringLiteral("verbose"),
-                                     QStringLiteral("Also print every line of the message log to standard error."));
-    QCommandLineOption screenshot(
-        QStringLiteral("screenshot"),
-        QStringLiteral("Save a picture of the window once a servo is in (or clearly is not), then quit."),
-        QStringLiteral("path"));
-    screenshot.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({simulate, verbose, screenshot});
-    parser.addPositionalArgument(QStringLiteral("KIND"), QStringLiteral("The simulated servo's kind."),
-                                 QStringLiteral("[KIND]"));
-    parser.process(splitSimulateValue(arguments));
+    ProgramParser p;
+    p.parser.process(splitSimulateValue(arguments));
 
     RunOptions options;
-    if (parser.isSet(simulate))
-        options.simulateKind = simulatedKind(parser.positionalArguments());
-    else if (!parser.positionalArguments().isEmpty())
+    if (p.parser.isSet(p.simulate))
+        options.simulateKind = simulatedKind(p.parser.positionalArguments());
+    else if (!p.parser.positionalArguments().isEmpty())
         failWith(QStringLiteral("A servo kind is given only with --simulate."));
-    options.verbose = parser.isSet(verbose);
-    options.screenshotPath = parser.value(screenshot);
+    options.verbose = p.parser.isSet(p.verbose);
+    options.screenshotPath = p.parser.value(p.screenshot);
     return options;
 }

@@ -11,6 +11,10 @@ struct RunOptions {
     QString screenshotPath;                    // grab the window once a servo is in, then quit
 };
 
+// --help and --version print their text and end the program with 0; they need no display, so this
+// runs before the window's application object exists. Other arguments are left to parseCommandLine.
+void answerHelpAndVersion(const QStringList& arguments);
+
 // Reads the program's arguments. --help, --version and bad arguments print their text and end
 // the program, as QCommandLineParser::process does.
 RunOptions parseCommandLine(const QStringList& arguments);

@@ -1,6 +1,7 @@
 #include "app/LevelSpinBox.h"
 
 #include "params/editor/EditorControls.h"
+#include "params/editor/NumberText.h"
 
 #include <QLineEdit>
 #include <QLocale>
@@ -37,13 +38,14 @@ void LevelSpinBox::stepBy(int steps)
 QValidator::State LevelSpinBox::validate(QString& input, int&) const
 {
     const QString number = numberPart(input, model_.unit());
-    if (number.isEmpty()) return QValidator::Intermediate;
-    const QChar point = locale().decimalPoint().front();
-    for (const QChar c : number)
-        if (!c.isDigit() && c != point) return QValidator::Invalid;
     bool ok = false;
-    locale().toDouble(number, &ok);
-    return ok ? QValidator::Acceptable : QValidator::Intermediate;
+    numberFromText(number, &ok);
+    if (ok) return QValidator::Acceptable;
+    // Digits and separators may still become a number; any other character is refused as typed.
+    const QString point = QLocale().decimalPoint();
+    for (const QChar c : number)
+        if (!c.isDigit() && !point.contains(c)) return QValidator::Invalid;
+    return QValidator::Intermediate;
 }
 
 QAbstractSpinBox::StepEnabled LevelSpinBox::stepEnabled() const
@@ -64,7 +66,7 @@ void LevelSpinBox::showModel()
 void LevelSpinBox::commitText()
 {
     bool ok = false;
-    const double typed = locale().toDouble(numberPart(lineEdit()->text(), model_.unit()), &ok);
+    const double typed = numberFromText(numberPart(lineEdit()->text(), model_.unit()), &ok);
     if (ok && lineEdit()->text() != model_.displayText()) model_.enterValue(typed);
     showModel();
 }

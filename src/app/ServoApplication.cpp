@@ -32,10 +32,15 @@ QPalette darkPalette()
 
 }  // namespace
 
-ServoApplication::ServoApplication(int& argc, char** argv) : QApplication(argc, argv)
+void ServoApplication::nameProgram()
 {
     setApplicationName(QStringLiteral("servo-programmer"));
     setApplicationVersion(QStringLiteral(SERVO_VERSION));
+}
+
+ServoApplication::ServoApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    nameProgram();
     setApplicationDisplayName(kApplicationTitle);
     setDesktopFileName(QStringLiteral("servo-programmer"));
     setWindowIcon(artwork::applicationIcon());

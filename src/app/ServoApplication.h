@@ -9,6 +9,10 @@ class ServoApplication : public QApplication {
 public:
     ServoApplication(int& argc, char** argv);
 
+    // The program's name and version, for --version and the settings' place; needs no
+    // application object.
+    static void nameProgram();
+
     bool notify(QObject* receiver, QEvent* event) override;
 
     // The standard exception box; an empty text for an exception of no known type.

@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/DisplayCheck.h"
 #include "app/Program.h"
 #include "app/RunHooks.h"
 #include "app/ServoApplication.h"
@@ -6,6 +7,8 @@
 #include "link/hidapi/HidapiController.h"
 #include "sim/SimulatedController.h"
 
+#include <QCoreApplication>
+#include <cstdlib>
 #include <exception>
 
 namespace {
@@ -18,13 +21,31 @@ std::unique_ptr<HidController> makeController(const RunOptions& options)
     return std::make_unique<SimulatedController>(std::make_shared<SimulatedAdapter>(config));
 }
 
+// The window's application object. Without a usable display the program ends with one sentence
+// and a failure status.
+std::unique_ptr<ServoApplication> openApplication(int& argc, char** argv)
+{
+    if (displayMissing(argc, argv)) {
+        reportNoDisplay();
+        std::exit(EXIT_FAILURE);
+    }
+    const DisplayFailureGuard guard;
+    return std::make_unique<ServoApplication>(argc, argv);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    ServoApplication app(argc, argv);
+    ServoApplication::nameProgram();
+    {
+        // Help and version are answered before anything looks for a display.
+        const QCoreApplication early(argc, argv);
+        answerHelpAndVersion(early.arguments());
+    }
+    const std::unique_ptr<ServoApplication> app = openApplication(argc, argv);
     try {
-        const RunOptions options = parseCommandLine(app.arguments());
+        const RunOptions options = parseCommandLine(app->arguments());
         ThreadSleeper sleeper;
         AdapterLock lock;
         Program program(makeController(options), sleeper, &lock);
@@ -33,7 +54,7 @@ int main(int argc, char** argv)
         RunHooks hooks(program.session().cxm1, Form1, options);
         Form1.show();
         program.start();
-        return app.exec();
+        return app->exec();
     } catch (const std::exception& error) {
         ServoApplication::showException(QString::fromLocal8Bit(error.what()));
     } catch (...) {

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <QProcess>
 #include <QtTest>
 
 class TestCommandLine : public QObject {
@@ -34,6 +35,62 @@ private slots:
         QCOMPARE(options.simulateKind.value_or(0), kind);
         QCOMPARE(options.verbose, verbose);
         QCOMPARE(options.screenshotPath, screenshot);
+    }
+
+    // The program itself with no display, as over ssh: help and version print and succeed; the
+    // window ends with one sentence and a failure status; nothing aborts.
+    void runsWithoutADisplay_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("display");  // empty: not set
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("output");   // the start of standard output
+        QTest::addColumn<QString>("error");    // the last line of standard error; "" for none
+        const QString usage = QStringLiteral("Usage: ");
+        const QString version = QStringLiteral("servo-programmer " SERVO_VERSION "\n");
+        const QString noDisplay = QStringLiteral(
+            "servo-programmer: cannot open the window: no display is available "
+            "(DISPLAY and WAYLAND_DISPLAY are not set or cannot be reached).");
+        QTest::newRow("help") << QStringList{"--help"} << QString() << 0 << usage << QString();
+        QTest::newRow("short help") << QStringList{"-h"} << QString() << 0 << usage << QString();
+        QTest::newRow("version") << QStringList{"--version"} << QString() << 0 << version << QString();
+        QTest::newRow("help after a Qt option") << QStringList{"-platform", "offscreen", "--help"} << QString() << 0
+                                                << usage << QString();
+        QTest::newRow("help, display unreachable") << QStringList{"--help"} << QStringLiteral(":4711") << 0 << usage
+                                                   << QString();
+        QTest::newRow("window") << QStringList{} << QString() << 1 << QString() << noDisplay;
+        QTest::newRow("simulated window") << QStringList{"--simulate", "438"} << QString() << 1 << QString()
+                                          << noDisplay;
+        QTest::newRow("display unreachable") << QStringList{"--simulate"} << QStringLiteral(":4711") << 1
+                                             << QString() << noDisplay;
+    }
+
+    void runsWithoutADisplay()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, display);
+        QFETCH(int, exitCode);
+        QFETCH(QString, output);
+        QFETCH(QString, error);
+
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(QString::fromLatin1(name));
+        if (!display.isEmpty()) environment.insert(QStringLiteral("DISPLAY"), display);
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(SERVO_PROGRAMMER), arguments);
+        QVERIFY(program.waitForFinished(60000));
+
+        const QString out = QString::fromLocal8Bit(program.readAllStandardOutput());
+        const QStringList errorLines =
+            QString::fromLocal8Bit(program.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), exitCode);
+        QVERIFY2(out.startsWith(output), qPrintable(out));
+        QCOMPARE(errorLines.value(errorLines.size() - 1), error);
+        // With no display at all, nothing else is printed.
+        if (display.isEmpty() && !error.isEmpty()) QCOMPARE(errorLines.size(), 1);
     }
 };
 

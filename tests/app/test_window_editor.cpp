@@ -17,7 +17,7 @@ class TestWindowEditor : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+    void init() { QLocale::setDefault(QLocale::c()); }
 
     void controlsMirrorTheirModelsBothWays()
     {
@@ -92,6 +92,44 @@ private slots:
 
         QString typing = QStringLiteral("4x");
         int cursor = 2;
+        QCOMPARE(spin->validate(typing, cursor), QValidator::Invalid);
+    }
+
+    void levelEditorUsesAsciiDigitsAndTheLocaleSeparator_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("point");
+        QTest::newRow("de_DE") << QStringLiteral("de_DE") << QStringLiteral(",");
+        QTest::newRow("ar_EG") << QStringLiteral("ar_EG") << QString(QChar(0x066B));
+    }
+
+    void levelEditorUsesAsciiDigitsAndTheLocaleSeparator()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, point);
+        QLocale::setDefault(QLocale(locale));
+        WindowHarness h;
+        LevelEditor& model = h.context->editor.edtL2Time;
+        LevelSpinBox* spin = h.form->cxtbsht1->edtL2Time;
+        model.setEnabled(true);
+        QCOMPARE(spin->text(), QStringLiteral("5") + point + QStringLiteral("0 S"));
+
+        auto type = [spin](const QString& text) {
+            spin->findChild<QLineEdit*>()->setText(text);
+            QTest::keyClick(spin, Qt::Key_Return);
+        };
+        type(QStringLiteral("2") + point + QStringLiteral("5"));
+        QCOMPARE(model.value(), 2.5);
+        QCOMPARE(spin->text(), QStringLiteral("2") + point + QStringLiteral("5 S"));
+        QTest::keyClick(spin, Qt::Key_Up);
+        QCOMPARE(spin->text(), QStringLiteral("2") + point + QStringLiteral("7 S"));
+        // The locale's own digits are read too, and shown back in ASCII.
+        type(QLocale().toString(3.5, 'f', 1));
+        QCOMPARE(model.value(), 3.5);
+        QCOMPARE(spin->text(), QStringLiteral("3") + point + QStringLiteral("5 S"));
+
+        QString typing = QStringLiteral("1.5");  // the C point is no separator in these locales
+        int cursor = 3;
         QCOMPARE(spin->validate(typing, cursor), QValidator::Invalid);
     }
 

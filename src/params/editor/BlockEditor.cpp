@@ -77,6 +77,15 @@ void placeRows(ParameterEditor& e, int base, int firstRow)
     }
 }
 
+// Narrow band and SANWA SSR exclude each other: a box is usable only while the other is off. The
+// rules keep this on every change, but a display raises no change for a box that already holds
+// its value, and on kind 438 the Narrow Band rule does nothing, so every display settles it.
+void settleInputModes(ParameterEditor& e)
+{
+    e.ckNB.setEnabled(!e.ckSSR.checked());
+    e.ckSSR.setEnabled(!e.ckNB.checked());
+}
+
 std::uint8_t lowByte(int value)
 {
     return static_cast<std::uint8_t>(value & 0xFF);
@@ -138,6 +147,7 @@ void BlockEditor::ShowParameters850(const std::uint8_t* block)
         e.rztrPPM.setVisible(false);
         e.rztrPPM.setPosition(PpmPresetOf(ReadWord(block + block850::PulseUpper)));
     }
+    settleInputModes(e);
 
     e.ckInv.setChecked(flags & option850::Inversion);
 
@@ -187,6 +197,8 @@ void BlockEditor::ShowParameters438(const std::uint8_t* record)
 
     e.rztrDamping.setMax(100);
     e.rztrDamping.setMin(5);
+    // Kind 438 has no SANWA SSR mode. Its rule may rescale the travel range, set further down.
+    e.ckSSR.setChecked(false);
     e.ckSSR.setVisible(false);
     e.ckOLpro.setEnabled(false);
     e.ckOLpro.setVisible(false);
@@ -211,6 +223,7 @@ void BlockEditor::ShowParameters438(const std::uint8_t* record)
     e.ckSoftStart.setChecked(record[record438::SoftStart] <= 10);
     e.ckInv.setChecked(flags & record438::Inversion);
     e.ckNB.setChecked(flags & record438::NarrowBand);
+    settleInputModes(e);
     e.cbbLostPPM.setCurrentIndex((flags & record438::LostSignalHold) ? kLostKeep : kLostRelease);
 
     // Kind 438 has no overload switch: its levels always apply, so their editors stay enabled.

@@ -1,6 +1,7 @@
 #include "params/editor/EditorControls.h"
 
-#include <QLocale>
+#include "params/editor/NumberText.h"
+
 #include <algorithm>
 
 void EditorControl::setVisible(bool visible)
@@ -119,5 +120,5 @@ void LevelEditor::enterValue(double value)
 
 QString LevelEditor::displayText() const
 {
-    return QLocale().toString(value_, 'f', 1) + QLatin1Char(' ') + unit_;
+    return fixedText(value_, 1) + QLatin1Char(' ') + unit_;
 }

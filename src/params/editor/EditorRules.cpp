@@ -1,8 +1,8 @@
 #include "params/editor/EditorRules.h"
 
 #include "memory/PulseRange.h"
+#include "params/editor/NumberText.h"
 
-#include <QLocale>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -16,7 +16,7 @@ QString fixed(double value)
     char digits[32];
     std::snprintf(digits, sizeof digits, "%.4e", value);
     const double fiveDigits = std::strtod(digits, nullptr);
-    return QLocale().toString(std::round(fiveDigits * 10) / 10, 'f', 1);
+    return fixedText(std::round(fiveDigits * 10) / 10, 1);
 }
 
 QString percentText(int pwmByte)

@@ -188,6 +188,81 @@ TEST_F(DisplayTest, NarrowBandAfterSanwaSsr)
     EXPECT_EQ(e.lbl2.text(), QStringLiteral("Travel Range: 222"));
 }
 
+// Narrow band and SANWA SSR after any order of displays, also across kinds and after the user
+// switched Narrow Band on a kind-438 servo (where its rule does nothing): at most one box is
+// checked, the other one is disabled while one is, both are usable while none is, and the boxes
+// show and assemble the mode of the block last shown.
+TEST_F(DisplayTest, InputModeBoxesStaySoundOverKindSequences)
+{
+    enum class Mode { None, NarrowBand, SanwaSsr };
+    struct Step {
+        int kind;        // 850 or 438: a block of that kind with this mode is shown
+        Mode mode;
+        bool byUser = false;  // instead, the user sets Narrow Band to this mode on the kind shown
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"NB, 438, none", {{850, Mode::NarrowBand}, {438, Mode::None}, {850, Mode::None}}},
+        {"SSR, 438 NB", {{850, Mode::SanwaSsr}, {438, Mode::NarrowBand}}},
+        {"SSR, 438 NB, NB", {{850, Mode::SanwaSsr}, {438, Mode::NarrowBand}, {850, Mode::NarrowBand}}},
+        {"SSR, 438 NB, SSR", {{850, Mode::SanwaSsr}, {438, Mode::NarrowBand}, {850, Mode::SanwaSsr}}},
+        {"SSR, 438, SSR", {{850, Mode::SanwaSsr}, {438, Mode::None}, {850, Mode::SanwaSsr}}},
+        {"NB, 438 NB, SSR", {{850, Mode::NarrowBand}, {438, Mode::NarrowBand}, {850, Mode::SanwaSsr}}},
+        {"438 NB, 438, none", {{438, Mode::NarrowBand}, {438, Mode::None}, {850, Mode::None}}},
+        {"438, user NB, NB",
+         {{438, Mode::None}, {438, Mode::NarrowBand, true}, {850, Mode::NarrowBand}}},
+        {"SSR, 438, user NB, none",
+         {{850, Mode::SanwaSsr}, {438, Mode::None}, {438, Mode::NarrowBand, true}, {850, Mode::None}}},
+        {"850 only", {{850, Mode::SanwaSsr}, {850, Mode::NarrowBand}, {850, Mode::None}, {850, Mode::SanwaSsr}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ParameterEditor fresh;  // each sequence starts from the editor as the program starts
+        EditorRules freshRules{fresh, state};
+        BlockEditor freshBlocks{fresh, panel, state};
+        int index = 0;
+        for (const Step& step : c.steps) {
+            SCOPED_TRACE(index++);
+            const bool nb = step.mode == Mode::NarrowBand;
+            const bool ssr = step.mode == Mode::SanwaSsr;
+            if (step.byUser) {
+                fresh.ckNB.setChecked(nb);
+                continue;
+            }
+            std::uint8_t flags = 0;
+            if (step.kind == 850) {
+                Block b = plain850();
+                b[block850::OptionFlags] = flags = std::uint8_t((nb ? option850::NarrowBand : 0) |
+                                                                (ssr ? option850::SanwaSsr : 0));
+                b[block850::Travel] = 77;
+                state.ServoKind = kKind850;
+                freshBlocks.ShowParameters850(b.data());
+                freshBlocks.BuildParameters850(b.data());
+                EXPECT_EQ(b[block850::OptionFlags], flags);
+                EXPECT_TRUE(fresh.ckSSR.visible());
+            } else {
+                Record438 r = plain438();
+                r[record438::OptionFlags] = flags = nb ? record438::NarrowBand : 0;
+                r[record438::Travel] = 177;
+                state.ServoKind = kKind438;
+                freshBlocks.ShowParameters438(r.data());
+                freshBlocks.BuildParameters438(r.data());
+                EXPECT_EQ(r[record438::OptionFlags], flags);
+            }
+            EXPECT_EQ(fresh.ckNB.checked(), nb);
+            EXPECT_EQ(fresh.ckSSR.checked(), ssr);
+            EXPECT_TRUE(fresh.ckNB.visible());
+            // The box that is on can be turned off; the other one is out of reach.
+            EXPECT_EQ(fresh.ckNB.enabled(), !fresh.ckSSR.checked());
+            EXPECT_EQ(fresh.ckSSR.enabled(), !fresh.ckNB.checked());
+            EXPECT_EQ(fresh.rztrAngle.position(), step.kind == 850 ? 77 : 177);
+        }
+    }
+}
+
 TEST_F(DisplayTest, RowsListAndSwitchesPerKind)
 {
     state.ProductionDateOk = true;

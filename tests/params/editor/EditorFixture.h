@@ -11,6 +11,13 @@
 
 #include <QLocale>
 #include <array>
+#include <ostream>
+
+// Readable failure output for captions and shown values.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 using Block = std::array<std::uint8_t, kBlockLength>;
 using Record438 = std::array<std::uint8_t, kRecord438Length>;

@@ -1,5 +1,7 @@
 #include "EditorFixture.h"
 
+#include "params/editor/NumberText.h"
+
 namespace {
 
 using RulesTest = EditorTest;
@@ -39,13 +41,80 @@ TEST_F(RulesTest, ValueLabelsFollowEveryTrackBar)
     EXPECT_FALSE(e.rztrPPM.visible());
 }
 
-TEST_F(RulesTest, FixedTextUsesTheLocaleDecimalSeparator)
+// Captions and level editors print ASCII digits in every locale, with the locale's decimal
+// separator (Eastern Arabic digits under ar_EG were the fault).
+TEST_F(RulesTest, NumbersUseAsciiDigitsAndTheLocaleSeparator)
 {
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    e.rztrPWM.setPosition(101);
-    EXPECT_EQ(e.lbl3.text(), QStringLiteral("PWM Power: 39,6 %"));
-    e.rztr2.setPosition(61);
-    EXPECT_EQ(e.lbl12.text(), QStringLiteral("ProPTL: 6,1 s"));
+    struct Case {
+        const char* locale;
+        QString point;
+    };
+    const Case cases[] = {{"C", QStringLiteral(".")},
+                          {"de_DE", QStringLiteral(",")},
+                          {"ar_EG", QString(QChar(0x066B))}};  // ARABIC DECIMAL SEPARATOR
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+        const auto withPoint = [&c](const char* text) { return QString::fromLatin1(text).replace('.', c.point); };
+        e.rztrPWM.setPosition(101);
+        e.rztr3.setPosition(255);
+        e.rztr2.setPosition(61);
+        e.rztrAngle.setPosition(123);
+        e.rztrNeutral.setPosition(-45);
+        e.rztrDamping.setPosition(567);
+        e.edtL1PWM.setValue(100 * 100 / 255.0);
+        e.edtL1Time.setValue(14 * 0.102);
+        EXPECT_EQ(e.lbl3.text(), withPoint("PWM Power: 39.6 %"));
+        EXPECT_EQ(e.lbl13.text(), withPoint("PWM Power: 100.0 %"));
+        EXPECT_EQ(e.lbl12.text(), withPoint("ProPTL: 6.1 s"));
+        EXPECT_EQ(e.lbl2.text(), QStringLiteral("Travel Range: 123"));
+        EXPECT_EQ(e.lbl6.text(), QStringLiteral("Servo Neutral: -45"));
+        EXPECT_EQ(e.lbl4.text(), QStringLiteral("Damping Factor: 567"));
+        EXPECT_EQ(e.edtL1PWM.displayText(), withPoint("39.2 %"));
+        EXPECT_EQ(e.edtL1Time.displayText(), withPoint("1.4 S"));
+        // Back to the design positions, so that the next locale changes every caption again.
+        e.rztrPWM.setPosition(100);
+        e.rztr3.setPosition(100);
+        e.rztr2.setPosition(60);
+        e.rztrAngle.setPosition(22);
+        e.rztrNeutral.setPosition(0);
+        e.rztrDamping.setPosition(50);
+        e.edtL1PWM.setValue(60);
+        e.edtL1Time.setValue(1.5);
+    }
+}
+
+// A number typed in the shown form reads back; the locale's own digits are taken as well.
+TEST(NumberText, ReadsWhatIsShown)
+{
+    struct Case {
+        const char* locale;
+        QString text;
+        bool ok;
+        double value;
+    };
+    const Case cases[] = {
+        {"C", QStringLiteral("55.5"), true, 55.5},
+        {"C", QStringLiteral("55,5"), false, 0},
+        {"de_DE", QStringLiteral("55,5"), true, 55.5},
+        {"de_DE", QStringLiteral("1.005"), false, 0},  // a group separator is no decimal point
+        {"ar_EG", QStringLiteral("55") + QChar(0x066B) + QStringLiteral("5"), true, 55.5},
+        {"ar_EG", QString::fromUtf8("\u0665\u0665\u066B\u0665"), true, 55.5},  // Eastern Arabic digits
+        {"ar_EG", QStringLiteral("55.5"), false, 0},
+        {"C", QString(), false, 0},
+        {"C", QStringLiteral("-3"), false, 0},
+        {"C", QStringLiteral("1..2"), false, 0},
+    };
+    for (const Case& c : cases) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+        bool ok = !c.ok;
+        const double value = numberFromText(c.text, &ok);
+        EXPECT_EQ(ok, c.ok) << c.locale << ' ' << c.text.toStdString();
+        if (c.ok) {
+            EXPECT_EQ(value, c.value) << c.locale << ' ' << c.text.toStdString();
+        }
+    }
+    QLocale::setDefault(QLocale::c());
 }
 
 TEST_F(RulesTest, InputModeRescalesTravelOnAndOff)
