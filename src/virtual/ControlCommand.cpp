@@ -57,16 +57,29 @@ std::variant<ControlCommand, std::string> kindLine(const std::vector<std::string
     return ControlCommand{Action::Kind, static_cast<std::int32_t>(*kind)};
 }
 
+std::optional<std::uint8_t> commandByte(const std::string& word)
+{
+    unsigned value = 0;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value, 16);
+    if (word.size() != 2 || error != std::errc{} || end != word.data() + word.size()) return std::nullopt;
+    return static_cast<std::uint8_t>(value);
+}
+
 std::variant<ControlCommand, std::string> faultLine(const std::vector<std::string>& w)
 {
-    const auto usage = std::string("fault takes refused, error, noreply or unplug and an optional count from 1");
-    if (w.size() < 2 || w.size() > 3) return usage;
+    const auto usage = std::string(
+        "fault takes refused, error, noreply or unplug, an optional count from 1 and an optional command byte in hex");
+    if (w.size() < 2 || w.size() > 4) return usage;
     const auto it = std::ranges::find(kFaultWords, w[1], &FaultWord::word);
-    const auto nth = w.size() == 3 ? number(w[2]) : std::optional<long>(1);
+    const auto nth = w.size() >= 3 ? number(w[2]) : std::optional<long>(1);
     if (it == std::end(kFaultWords) || !nth || *nth < 1) return usage;
     ControlCommand command{Action::InjectFault};
     command.fault = it->fault;
     command.nth = static_cast<std::size_t>(*nth);
+    if (w.size() == 4) {
+        command.command = commandByte(w[3]);
+        if (!command.command) return usage;
+    }
     return command;
 }
 

@@ -16,10 +16,12 @@ struct ControlCommand {
     std::int32_t kind = 0;  // Kind: the servo kind from now on
     Fault fault{};          // InjectFault: what happens to the nth request from now
     std::size_t nth = 1;
+    std::optional<std::uint8_t> command;  // InjectFault: count only requests with this command byte
 };
 
 // The control lines: "plug", "unplug", "servo on", "servo off", "kind K", "quit", and
-// "fault refused|error|noreply|unplug [N]" for the nth request from now (default the next).
+// "fault refused|error|noreply|unplug [N [CC]]" for the nth request from now (default the next),
+// counting only requests with command byte CC (two hex digits) when it is given.
 // Returns none for an empty line or a comment (#), the command, or a message saying what is wrong.
 std::optional<std::variant<ControlCommand, std::string>> parseControlLine(std::string_view line);
 

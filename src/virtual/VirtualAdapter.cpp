@@ -62,6 +62,7 @@ void VirtualAdapter::answer(const std::vector<std::uint8_t>& request)
     }
     AdapterReport report{};
     std::ranges::copy(request, report.begin());
+    armCommandFault(report[1]);
     const auto reply = adapter_.transact(report);
     if (!reply) {
         note("no reply");
@@ -96,12 +97,22 @@ bool VirtualAdapter::apply(const ControlCommand& command)
         if (adapter_.servoKind() != 0) adapter_.setServo(kind_);
         break;
     case Action::InjectFault:
-        adapter_.injectFault(command.fault, command.nth);
+        if (command.command)
+            commandFaults_.push_back({*command.command, command.nth, command.fault});
+        else
+            adapter_.injectFault(command.fault, command.nth);
         break;
     case Action::Quit:
         return false;
     }
     return true;
+}
+
+void VirtualAdapter::armCommandFault(std::uint8_t command)
+{
+    for (CommandFault& pending : commandFaults_)
+        if (pending.command == command && --pending.remaining == 0) adapter_.injectFault(pending.fault);
+    std::erase_if(commandFaults_, [](const CommandFault& pending) { return pending.remaining == 0; });
 }
 
 void VirtualAdapter::note(const std::string& text)

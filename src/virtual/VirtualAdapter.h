@@ -32,10 +32,19 @@ public:
 private:
     void answer(const std::vector<std::uint8_t>& request);
     void note(const std::string& text);
+    void armCommandFault(std::uint8_t command);
+
+    // A fault waiting for the nth request with one command byte.
+    struct CommandFault {
+        std::uint8_t command;
+        std::size_t remaining;
+        Fault fault;
+    };
 
     UhidDevice& uhid_;
     ReportLayout layout_;
     std::int32_t kind_;
     std::ostream* log_;
     SimulatedAdapter adapter_;
+    std::vector<CommandFault> commandFaults_;
 };

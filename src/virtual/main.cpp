@@ -39,7 +39,8 @@ constexpr const char* kUsage =
     "  --log           print every request (>) and reply (<) in hex on standard error\n"
     "\n"
     "Control lines on standard input: plug, unplug, servo on, servo off, kind K, quit,\n"
-    "fault refused|error|noreply|unplug [N] (the Nth request from now, default the next).\n"
+    "fault refused|error|noreply|unplug [N [CC]] (the Nth request from now, default the next;\n"
+    "with CC, the Nth with command byte CC in hex, e.g. fault unplug 1 cb).\n"
     "Ends on quit, Ctrl+C or SIGTERM; the end of standard input leaves it serving.\n";
 
 [[noreturn]] void usageError(const std::string& message)

@@ -135,7 +135,7 @@ udevadm settle -t 10
 udev_rule
 # The program watches udev's monitor only while the daemon's control socket is there.
 if [ -e /run/udev/control ]; then presence presence-udevd; else fail presence-udevd "systemd-udevd did not start"; fi
-[ -x /usr/bin/servo-cli ] && . /vm/cli.sh
+. /vm/cli.sh
 echo "VM-END $scenarios"
 sync
 poweroff -f

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Boots Debian's own kernel in QEMU with a busybox initramfs that holds the real programs, the
 # virtual adapter and the udev rule, runs guest.sh in it and judges what the guest reports.
-#   run-vm.sh WORKDIR SOURCE_DIR servo-programmer servo-virtual-adapter [servo-cli servo-fwpack]
+#   run-vm.sh WORKDIR SOURCE_DIR servo-programmer servo-virtual-adapter servo-cli servo-fwpack
 set -euo pipefail
-workdir=$1 source_dir=$2 programmer=$3 adapter=$4 cli=${5:-} fwpack=${6:-}
+workdir=$1 source_dir=$2 programmer=$3 adapter=$4 cli=$5 fwpack=$6
 
 fail() { echo "vm test FAILED: $*" >&2; exit 1; }
 
@@ -60,7 +60,7 @@ copy_with_libraries() {  # TARGET_PATH FILE: the file, stripped, and every libra
   for lib in $(ldd "$2" | grep -o '/[^ ]*'); do copy_library "$lib"; done
 }
 
-for binary in "$programmer" "$adapter" $cli; do
+for binary in "$programmer" "$adapter" "$cli"; do
   copy_with_libraries "/usr/bin/$(basename "$binary")" "$binary"
 done
 qt_plugins=$(dirname "$(readlink -f "$(ldd "$programmer" | grep -o '/[^ ]*libQt6Core.so[^ ]*')")")/qt6/plugins
@@ -82,12 +82,11 @@ for module in hid uhid hid-generic; do
   esac
 done
 
-if [ -n "$fwpack" ]; then
-  "$fwpack" "$source_dir/tests/data/firmware/cli-850.hex" "$root/vm/servo-850.sfw" --model 850 >/dev/null ||
-    fail "servo-fwpack could not pack the firmware image."
-fi
+"$fwpack" --code 0850 --name SV850HV "$source_dir/tests/data/firmware/servo_image.hex" "$root/vm/servo-850.sfw" >/dev/null ||
+  fail "servo-fwpack could not pack the firmware image."
 echo "servo:x:1000:1000:servo:/tmp/servo:/bin/sh" > "$root/etc/passwd.user"
 cp "$source_dir/tests/vm/guest.sh" "$root/init"
+cp "$source_dir/tests/vm/cli.sh" "$root/vm/"
 chmod +x "$root/init"
 
 initramfs=$workdir/initramfs.cpio
