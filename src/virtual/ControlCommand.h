@@ -16,7 +16,7 @@ struct ControlCommand {
     std::int32_t kind = 0;  // Kind: the servo kind from now on
     Fault fault{};          // InjectFault: what happens to the nth request from now
     std::size_t nth = 1;
-    std::optional<std::uint8_t> command;  // InjectFault: count only requests with this command byte
+    std::optional<std::uint8_t> command{};  // InjectFault: count only requests with this command byte
 };
 
 // The control lines: "plug", "unplug", "servo on", "servo off", "kind K", "quit", and

@@ -34,7 +34,9 @@ TEST(ControlCommand, ReadsEveryCommand)
         const auto* command = std::get_if<ControlCommand>(&*parsed);
         ASSERT_NE(command, nullptr) << c.line << ": " << std::get<std::string>(*parsed);
         EXPECT_EQ(command->action, c.action) << c.line;
-        if (c.action == Action::Kind) EXPECT_EQ(command->kind, c.kind) << c.line;
+        if (c.action == Action::Kind) {
+            EXPECT_EQ(command->kind, c.kind) << c.line;
+        }
         if (c.action == Action::InjectFault) {
             EXPECT_EQ(command->fault, c.fault) << c.line;
             EXPECT_EQ(command->nth, c.nth) << c.line;
