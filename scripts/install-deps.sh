@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core
   librsvg2-bin dpkg-dev lintian desktop-file-utils appstream
-  qemu-system-x86 busybox-static udev kmod cpio xz-utils file
+  qemu-system-x86 busybox-static udev kmod cpio xz-utils
 )
 
 missing=()

@@ -6,7 +6,7 @@ cli() {
   code=0
   timeout 60 servo-cli "$@" > /tmp/cli.out 2> /tmp/cli.log || code=$?
 }
-expect() {  # NAME CODE, then grep -x patterns for the log (e:) and the output (o:)
+expect() {  # NAME CODE, then lines of the log (e:) and of the output (o:), and parameter files (f:)
   name=$1 want=$2; shift 2
   why=""
   [ "$code" = "$want" ] || why="exit code $code, expected $want"
@@ -14,6 +14,7 @@ expect() {  # NAME CODE, then grep -x patterns for the log (e:) and the output (
     case $check in
       e:*) grep -qxF -- "${check#e:}" /tmp/cli.log || why="$why; no line '${check#e:}' on standard error" ;;
       o:*) grep -qxF -- "${check#o:}" /tmp/cli.out || why="$why; no line '${check#o:}' on standard output" ;;
+      f:*) grep -q '"format": "servo-parameters"' "${check#f:}" 2>/dev/null || why="$why; ${check#f:} is no parameter file" ;;
     esac
   done
   if [ -z "$why" ]; then pass "$name"; else cp /tmp/cli.out /tmp/cli-out.log; fail "$name" "${why#; }"; fi
@@ -26,8 +27,7 @@ cli info
 expect cli-info 0 "e:Info:Servo Adapter 1.2" "e:Adapter plug-in!" "e:Servo plug-in!"
 
 cli read -o /tmp/servo.json
-grep -q '"servo-parameters"' /tmp/servo.json 2>/dev/null || code="$code (no parameter file)"
-expect cli-read-o 0
+expect cli-read-o 0 "f:/tmp/servo.json"
 
 echo '{ "format": "servo-parameters", "version": 1, "kind": 850, "parameters": { "travel_range": 140 } }' > /tmp/travel.json
 cli write /tmp/travel.json

@@ -99,8 +99,9 @@ Adapter plug-in!"
 # A node only root may open: the ordinary user is told; after chmod 0666 and a replug it is taken.
 access_denied() {
   start_adapter
-  start_programmer user
   ok=1
+  [ "$(stat -c '%U %a' /dev/hidraw*)" = "root 600" ] || { ok=0; echo "  the node is not root's with mode 0600"; }
+  start_programmer user
   wait_line /tmp/programmer.log "Adapter found but access denied: install packaging/70-servo-adapter.rules into /etc/udev/rules.d and replug the adapter." 1 60 || ok=0
   if [ $ok = 1 ]; then
     ctl unplug; while ls /dev/hidraw* >/dev/null 2>&1; do sleep 0.02; done

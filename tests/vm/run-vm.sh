@@ -15,7 +15,7 @@ done
 udevd=/lib/systemd/systemd-udevd
 [ -x "$udevd" ] || fail "$udevd is missing: install the udev package (scripts/install-deps.sh)."
 busybox=$(command -v busybox)
-file -L "$busybox" 2>/dev/null | grep -q 'statically linked' || ldd "$busybox" 2>&1 | grep -q 'not a dynamic' ||
+ldd "$busybox" 2>&1 | grep -qE 'not a dynamic|statically linked' ||
   fail "$busybox is not statically linked: install busybox-static."
 
 # The kernel package that linux-image-amd64 depends on, kept between runs.
