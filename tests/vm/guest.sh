@@ -8,7 +8,7 @@ mount -t proc proc /proc
 mount -t sysfs sys /sys
 mount -t tmpfs tmp /tmp
 mount -t tmpfs run /run
-for module in hid uhid hid-generic; do insmod /modules/$module.ko || echo "VM-FAIL boot: insmod $module"; done
+for module in $(cat /modules/order); do insmod /modules/$module.ko || echo "VM-FAIL boot: insmod $module"; done
 
 export PATH=/usr/bin:/usr/sbin HOME=/root QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=/run/root
 export XDG_CACHE_HOME=/tmp/cache XDG_DATA_HOME=/tmp/data XDG_CONFIG_HOME=/tmp/config

@@ -15,7 +15,7 @@ done
 udevd=/lib/systemd/systemd-udevd
 [ -x "$udevd" ] || fail "$udevd is missing: install the udev package (scripts/install-deps.sh)."
 busybox=$(command -v busybox)
-ldd "$busybox" 2>&1 | grep -qE 'not a dynamic|statically linked' ||
+{ ldd "$busybox" 2>&1 || true; } | grep -qE 'not a dynamic|statically linked' ||
   fail "$busybox is not statically linked: install busybox-static."
 
 # The kernel package that linux-image-amd64 depends on, kept between runs.
@@ -73,14 +73,21 @@ copy_with_libraries /usr/bin/udevadm "$(command -v udevadm)"
 mkdir -p "$root/etc/udev/rules.d"
 cp "$source_dir/packaging/70-servo-adapter.rules" "$root/etc/udev/rules.d/"
 
-# hid, then what needs it; uncompressed so busybox insmod takes them.
-for module in hid uhid hid-generic; do
-  file=$(ls "$hid_modules/$module".ko* | head -n1)
+# hid, uhid and hid-generic with what they need, each after its dependencies, uncompressed so
+# busybox insmod takes them; the guest loads them in the order of modules/order.
+add_module() {
+  local name=$1 file dep
+  grep -qx "$name" "$root/modules/order" 2>/dev/null && return
+  file=$(ls "$hid_modules/$name".ko* 2>/dev/null | head -n1)
+  [ -n "$file" ] || fail "the kernel module $name is not in drivers/hid of the kernel package."
+  for dep in $(modinfo -F depends "$file" | tr ',' ' '); do add_module "${dep//_/-}"; done
   case $file in
-    *.xz) xz -dc "$file" > "$root/modules/$module.ko" ;;
-    *) cp "$file" "$root/modules/$module.ko" ;;
+    *.xz) xz -dc "$file" > "$root/modules/$name.ko" ;;
+    *) cp "$file" "$root/modules/$name.ko" ;;
   esac
-done
+  echo "$name" >> "$root/modules/order"
+}
+for module in hid uhid hid-generic; do add_module "$module"; done
 
 "$fwpack" --code 0850 --name SV850HV "$source_dir/tests/data/firmware/servo_image.hex" "$root/vm/servo-850.sfw" >/dev/null ||
   fail "servo-fwpack could not pack the firmware image."
