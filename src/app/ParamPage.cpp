@@ -6,6 +6,7 @@
 #include "app/LevelSpinBox.h"
 #include "app/LinkArea.h"
 #include "app/Theme.h"
+#include "app/ValueChip.h"
 #include "app/artwork/Artwork.h"
 #include "params/editor/ParameterEditor.h"
 
@@ -71,6 +72,11 @@ ParamPage::ParamPage(ParameterEditor& e, QWidget* parent) : QWidget(parent)
     ckNB = checkBox(e.ckNB, "ckNB", this, optionAt(0, 1));
     ckSSR = checkBox(e.ckSSR, "ckSSR", this, optionAt(1, 1));
     lbl7 = caption(e.lbl7, "lbl7", this, {kRowX, kLostCaptionTop, kCaptionWidth, kRowHeight});
+    // The bars of whole numbers also take a typed value.
+    MakeValueChip(lbl2, rztrAngle);
+    MakeValueChip(lbl6, rztrNeutral);
+    MakeValueChip(lbl4, rztrDamping);
+
     cbbLostPPM = choiceList(e.cbbLostPPM, "cbbLostPPM", this,
                             {kRowX, kLostListTop, kParamCard.right() - 12 - kRowX, 28});
 
