@@ -105,9 +105,9 @@ void TForm1::buildWorkingArea()
     cxpgcntrl1->addTab(cxtbsht1, QString());
     cxpgcntrl1->addTab(cxtbsht4, QString());
 
-    lblEditorHint = new QLabel(QStringLiteral("Press Read or open a file to edit the settings"), rzpnl1);
+    lblEditorHint = new QLabel(QStringLiteral("Press Read or Open to start editing"), rzpnl1);
     lblEditorHint->setObjectName(QStringLiteral("lblEditorHint"));
-    lblEditorHint->setGeometry(172, 11, 270, 22);
+    lblEditorHint->setGeometry(176, 11, 256, 22);
     lblEditorHint->setAlignment(Qt::AlignCenter);
     lblEditorHint->setFont(theme::textFont());
     lblEditorHint->setStyleSheet(theme::hintStyleSheet());
@@ -152,6 +152,7 @@ void TForm1::connectControls()
     connect(img7, &LinkArea::clicked, this, &TForm1::img7Click);
     connect(Image1, &LinkArea::clicked, this, &TForm1::Image1Click);
     connect(cxtbsht1->img8, &LinkArea::clicked, this, &TForm1::img8Click);
+    connect(cxtbsht4->img10, &LinkArea::clicked, this, &TForm1::img8Click);
 
     defaultTip_ = vgscn1->vgcrnrbtnCornerButton9->toolTip();
     upfTip_ = vgscn1->vgcrnrbtnCornerButton5->toolTip();

@@ -37,8 +37,9 @@ QFont cardTitleFont()
 
 QString captionStyleSheet()
 {
-    return QStringLiteral("QLabel { color: white; background: %1; border-radius: 4px; padding: 0 8px; }")
-        .arg(rgb(kCaption));
+    return QStringLiteral("QLabel { color: white; background: %1; border-radius: 4px; padding: 0 8px; }"
+                          "QLabel:disabled { color: %2; }")
+        .arg(rgb(kCaption), rgb(kMuted));
 }
 
 QString hintStyleSheet()

@@ -374,6 +374,29 @@ private slots:
         QVERIFY(bar.vgcrnrbtnCornerButton9->toolTip().contains(QStringLiteral("2020-05-01")));
     }
 
+    void kindPagesFillTheirPlaces()
+    {
+        for (const int kind : {850, 438, 855}) {
+            SimulatedAdapter::Config config;
+            config.servoKind = kind;
+            WindowHarness h(config);
+            TForm1& f = *h.form;
+            f.show();
+            h.context->start();
+            QTRY_COMPARE(h.shownLog().value(2), QStringLiteral("Servo plug-in!"));
+            // Kind 438's levels always apply: the card says so where the switch was.
+            QCOMPARE(f.cxtbsht1->lblOLAlways->isVisible(), kind == 438);
+            QCOMPARE(f.cxtbsht1->ckOLpro->isVisible(), kind == 850);
+            if (kind != 855) continue;
+            QVERIFY(f.cxtbsht4->lblAbout->isVisible());
+            Browser browser;
+            QDesktopServices::setUrlHandler(projectLinks().img8.scheme(), &browser, "open");
+            QTest::mouseClick(f.cxtbsht4->img10, Qt::LeftButton);
+            QDesktopServices::unsetUrlHandler(projectLinks().img8.scheme());
+            QCOMPARE(browser.opened, QList<QUrl>{projectLinks().img8});
+        }
+    }
+
     void linksWithoutABrowserLogTheirAddress()
     {
         WindowHarness h;
