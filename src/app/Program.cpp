@@ -1,10 +1,12 @@
 #include "app/Program.h"
 
+#include "link/ServoText.h"
+
 Program::Program(std::unique_ptr<HidController> controller, Sleeper& sleeper, AdapterLock* lock)
     : context_(std::move(controller), sleeper),
       Form1(context_.session, context_.editor, context_.rules, context_.blockEditor, context_.presence, commands()),
       Form2(&Form1),
-      dlgOpen1(&Form1),
+      dlgOpen1(&Form1, [this] { return ServoText(context_.session.state.ServoNameText); }),
       errorBox(&Form1),
       confirmation(Form2, Form1),
       commands_(context_, {dlgOpen1, errorBox, keyboard, confirmation})

@@ -15,6 +15,8 @@ class LogView;
 class ParameterEditor;
 class QLabel;
 class QTabWidget;
+class QPushButton;
+class QUrl;
 class SideBar;
 class WindowMover;
 struct Session;
@@ -46,6 +48,7 @@ public:
     QLabel* imgConn;
     QLabel* imgNoConn;
     QLabel* lblConnState;  // the indicator's words
+    QLabel* lblEditorHint;  // why the editor is greyed before it holds a servo's values
 
     const WindowMover& mover() const { return *mover_; }
     // Says in the indicator's words that the adapter is the simulated one.
@@ -74,6 +77,8 @@ private:
     void FormCreate();
     void FormDestroy();
     void showPanel();
+    void openLink(const QUrl& address);
+    void showGate(QPushButton* button, bool enabled, const QString& tip);
 
     Session& s_;
     ParameterEditor& editor_;
@@ -83,4 +88,5 @@ private:
     Commands commands_;
     WindowMover* mover_;
     bool simulated_ = false;
+    QString defaultTip_, upfTip_;  // the tooltips of Default and UPF while they are enabled
 };

@@ -6,10 +6,19 @@
 #include "params/commands/KindParameters.h"
 #include "platform/UserSeams.h"
 
+#include <QDir>
+
 namespace {
 
 const QString kWrongLength = QStringLiteral("Incorrect config file,please check it.");
 const QString kNoKindToSave = QStringLiteral("No servo kind known: nothing saved.");
+
+QString SavedLine(const QString& path) { return QStringLiteral("Saved %1").arg(QDir::toNativeSeparators(path)); }
+
+QString LoadedLine(const QString& path)
+{
+    return QStringLiteral("Loaded %1: press Write to send it to the servo").arg(QDir::toNativeSeparators(path));
+}
 
 }  // namespace
 
@@ -36,6 +45,7 @@ void ParameterFiles::imgOpenClick()
     ShowParametersOfKind(editor_, kind, workingBlock_.data());
     // The user chose these values for the servo now attached: Write may send them.
     session_.state.EditorMatchesServo = true;
+    session_.cxm1.append(LoadedLine(*path));
 }
 
 void ParameterFiles::imgSaveClick()
@@ -50,7 +60,9 @@ void ParameterFiles::imgSaveClick()
     WorkingBlock assembled = workingBlock_;
     BuildParametersOfKind(editor_, kind, assembled.data());
     const QByteArrayView image(assembled.data(), ParameterImageLength(kind));
-    if (WriteWholeFile(*path, image, errors_)) workingBlock_ = assembled;
+    if (!WriteWholeFile(*path, image, errors_)) return;
+    workingBlock_ = assembled;
+    session_.cxm1.append(SavedLine(*path));
 }
 
 bool ParameterFiles::kindCanBeSaved()

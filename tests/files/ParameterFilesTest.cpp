@@ -58,7 +58,8 @@ TEST(OpenCommand, AcceptsOnlyTheLengthOfTheCurrentKind)
             QByteArray loaded(95, char(0xEE));
             if (accepted) loaded.replace(0, expected, content);
             EXPECT_EQ(bytesOf(rig.workingBlock, 95), loaded) << kind << " " << length;
-            EXPECT_EQ(rig.log(), accepted ? QStringList{} : QStringList{kWrongLength}) << kind << " " << length;
+            const QStringList loadedLine = {"Loaded " + rig.path("p.svo") + ": press Write to send it to the servo"};
+            EXPECT_EQ(rig.log(), accepted ? loadedLine : QStringList{kWrongLength}) << kind << " " << length;
             if (!accepted) {
                 EXPECT_EQ(rig.editorFingerprint(), editorBefore) << kind << " " << length;
             }
@@ -81,7 +82,7 @@ TEST(OpenCommand, ShowsTheBlockForTheCurrentKind)
     none.files.imgOpenClick();
     EXPECT_EQ(none.workingBlock[4], 99);
     EXPECT_EQ(none.editor.rztrAngle.position(), angle);
-    EXPECT_TRUE(none.log().isEmpty());
+    EXPECT_EQ(none.log(), QStringList{"Loaded " + none.path("a.svo") + ": press Write to send it to the servo"});
 }
 
 TEST(OpenCommand, OpenedValuesMayBeWrittenIntoAServoWhoseParametersWereNotRead)
@@ -119,7 +120,7 @@ TEST(OpenCommand, AKind850FileOpensAsKind855)
     FilesRig to(855);
     to.dialogs.answers = {to.writeFile("s.svo", saved)};
     to.files.imgOpenClick();
-    EXPECT_TRUE(to.log().isEmpty());
+    EXPECT_EQ(to.log(), QStringList{"Loaded " + to.path("s.svo") + ": press Write to send it to the servo"});
     EXPECT_EQ(to.editor.rztr3.position(), std::uint8_t(saved[18]));
 }
 
@@ -135,7 +136,7 @@ TEST(SaveCommand, StoresTheEditorsValuesOverTheWorkingBlock)
         const WorkingBlock expected = rig.editorFingerprint();
         EXPECT_EQ(rig.readFile("s.svo"), bytesOf(expected, length)) << kind;
         EXPECT_EQ(rig.workingBlock, expected) << kind;
-        EXPECT_TRUE(rig.log().isEmpty());
+        EXPECT_EQ(rig.log(), QStringList{"Saved " + rig.path("s.svo")}) << kind;
     }
 }
 

@@ -29,6 +29,9 @@ const QString kHighLevelLoadFailed = QStringLiteral("Error 506:Can't write param
 const QString kHighLevelWriteFailed = QStringLiteral("Error 507:Can't write parameter!");
 const QString kDefaultDone = QStringLiteral("Success to default!");
 const QString kDefaultFailed = QStringLiteral("Error! Can't set default!");
+const QString kKind760Found = QStringLiteral(
+    "A kind-760 servo was found: its parameters are not shown. Writing an engineering file (Shift+Write) "
+    "and updating its firmware (UPF) work.");
 const QString kForeignValues = QStringLiteral(
     "Nothing written: the editor still holds another servo's values. Read this servo or open a file first.");
 
@@ -123,7 +126,11 @@ void ServoCommands::forgetServo()
 void ServoCommands::showBlockKind(std::int32_t kind, const VersionAnswer& answer, const std::uint8_t* block,
                                   bool highLevel)
 {
-    if (kind == kKind760) return;
+    if (kind == kKind760) {
+        // The poll never knows this kind, so this line is all a user sees of it.
+        session_.cxm1.append(kKind760Found);
+        return;
+    }
     LinkState& state = session_.state;
     ServoPanel& panel = session_.panel;
     const ServoIdentity identity = IdentityFromBlock(answer, block);

@@ -25,6 +25,9 @@ const QString ReadOk = "Success read parameter!";
 const QString WriteOk = "Success write parameter!";
 const QString HighRead = "High Level Read Mode!";
 const QString HighWrite = "High Level Write Mode!";
+const QString Kind760Found =
+    "A kind-760 servo was found: its parameters are not shown. Writing an engineering file (Shift+Write) and "
+    "updating its firmware (UPF) work.";
 const QString DefaultOk = "Success to default!";
 const QString DefaultFailed = "Error! Can't set default!";
 const QString ForeignValues =
@@ -122,8 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"kind 850 shift", 850, shift, {ReadOk, HighRead}, kVersion + kBlockRead},
         CommandCase{"kind 855", 855, {}, {ReadOk}, kVersion + kBlockRead},
         CommandCase{"kind 855 shift", 855, shift, {ReadOk}, kVersion + kBlockRead},
-        CommandCase{"kind 760", 760, {}, {}, kVersion + kBlockRead},
-        CommandCase{"kind 760 shift", 760, shift, {}, kVersion + kBlockRead},
+        CommandCase{"kind 760", 760, {}, {Kind760Found}, kVersion + kBlockRead},
+        CommandCase{"kind 760 shift", 760, shift, {Kind760Found}, kVersion + kBlockRead},
         CommandCase{"kind 438 without version query", 438, {}, {ReadOk}, kRecordRead},
         CommandCase{"kind 438 shift", 438, shift, {ReadOk, HighRead}, kRecordRead},
         CommandCase{"no servo", 0, {}, {E02}, kVersion},
