@@ -1,4 +1,4 @@
-#include "cli/ServoFacts.h"
+#include "core/ServoFacts.h"
 
 #include "link/Session.h"
 
