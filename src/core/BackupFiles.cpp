@@ -1,6 +1,6 @@
 #include "core/BackupFiles.h"
 
-#include "core/ServoFacts.h"
+#include "files/ServoFacts.h"
 #include "files/ReadableParameters.h"
 #include "link/ServoText.h"
 #include "link/Session.h"

@@ -273,7 +273,7 @@ TEST_F(ServoCli, EngineeringFileRoundTrip)
     cli.write(QStringLiteral("travel.json"), kPartialTravel);
     ASSERT_EQ(cli.simulated({QStringLiteral("write"), QStringLiteral("travel.json")}).exitCode, 0);
 
-    const auto load = cli.simulated({QStringLiteral("load-svc"), QStringLiteral("x.svc")});
+    const auto load = cli.simulated({QStringLiteral("load-svc"), QStringLiteral("x.svc"), QStringLiteral("--no-backup")});
     EXPECT_EQ(load.exitCode, 0) << load.err.toStdString();
     EXPECT_TRUE(load.err.endsWith("High Level Write Mode!\nSuccess write parameter!\n"));
     EXPECT_EQ(cli.memory(), before);

@@ -1,4 +1,4 @@
-#include "core/ServoFacts.h"
+#include "files/ServoFacts.h"
 
 #include "link/Session.h"
 
