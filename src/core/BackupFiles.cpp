@@ -14,24 +14,25 @@ namespace {
 
 constexpr int kMaxSuffix = 1000;
 
-}  // namespace
-
-BackupFiles::BackupFiles(Session& session) : session_(session)
-{
-}
-
-QString BackupFiles::folder()
+QString folder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
            + QStringLiteral("/servo-programmer/backups");
 }
 
-QString BackupFiles::fileNamePart(const QString& servoName)
+// The servo's name, decoded for display, made safe as a part of a file name.
+QString fileNamePart(const QString& servoName)
 {
     QString part = servoName.trimmed();
     for (QChar& c : part)
         if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control) c = QLatin1Char('_');
     return part.isEmpty() ? QStringLiteral("servo") : part;
+}
+
+}  // namespace
+
+BackupFiles::BackupFiles(Session& session) : session_(session)
+{
 }
 
 bool BackupFiles::wanted(std::int32_t kind)

@@ -19,10 +19,6 @@ public:
     bool wanted(std::int32_t kind) override;
     bool keep(std::int32_t kind, const std::uint8_t* image) override;
 
-    static QString folder();
-    // The servo's name made safe as a part of a file name.
-    static QString fileNamePart(const QString& servoName);
-
 private:
     bool fail(const QString& reason);
 
