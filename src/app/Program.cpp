@@ -12,6 +12,7 @@ Program::Program(std::unique_ptr<HidController> controller, Sleeper& sleeper, Ad
       commands_(context_, {dlgOpen1, errorBox, keyboard, confirmation})
 {
     context_.presence.setLock(lock);
+    commands_.servo.setVerifyWrites(true);
     commands_.xs1.SetErrorReporter([this](const std::string& caption, const std::string& text) {
         ShowCipherMessage(&Form1, caption, text);
     });

@@ -28,6 +28,7 @@ public:
 
     Session& session() { return context_.session; }
     TForm1& window() { return Form1; }
+    AppContext& context() { return context_; }
 
 private:
     Commands commands();

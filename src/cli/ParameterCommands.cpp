@@ -3,7 +3,7 @@
 #include "cli/CliOutput.h"
 #include "cli/ExitCode.h"
 #include "cli/ParameterImages.h"
-#include "cli/ServoFacts.h"
+#include "files/ServoFacts.h"
 #include "cli/Workbench.h"
 #include "cli/WriteAndVerify.h"
 #include "files/FileAccess.h"

@@ -55,7 +55,7 @@ WriteResult WriteAndVerify(Workbench& bench, const WritePlan& plan)
         if (plan.throughEditor)
             servo.img5Click();
         else
-            servo.writeParameterImage(plan.target.bytes.data());
+            servo.writeParameterImage(plan.target.bytes.data(), plan.present.bytes.data());
     });
     if (lines.isEmpty()) return {kExitDevice, QStringLiteral("The write did not run."), {}};
     if (lines.last() != kWriteDone) return {kExitDevice, lines.last(), {}, true};

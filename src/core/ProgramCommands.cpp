@@ -6,9 +6,11 @@
 ProgramCommands::ProgramCommands(AppContext& context, CommandSeams seams)
     : engineering(context.session.state, context.session.cxm1, seams.dialogs, seams.errors, xs1,
                   HighLevelKeyFromSettings()),
-      servo(context.session, context.blockEditor, workingBlock, seams.keyboard, engineering),
+      backups(context.session),
+      servo(context.session, context.blockEditor, workingBlock, seams.keyboard, engineering, backups),
       files(context.session, context.blockEditor, workingBlock, seams.dialogs, seams.errors),
       update(context.session, {context.poll.tmr1, xs1, seams.dialogs, seams.confirmation,
-                               [this] { servo.imgReadClick(); }, [] { return FirmwareKeyByte(); }})
+                               [this] { servo.imgReadClick(); }, [this] { return servo.backUpPresent(); },
+                               [] { return FirmwareKeyByte(); }})
 {
 }

@@ -2,6 +2,8 @@
 
 #include "files/DialogFilters.h"
 #include "files/FileAccess.h"
+#include "files/ReadableParameters.h"
+#include "files/ServoFacts.h"
 #include "link/Session.h"
 #include "params/commands/KindParameters.h"
 #include "platform/UserSeams.h"
@@ -12,6 +14,15 @@ namespace {
 
 const QString kWrongLength = QStringLiteral("Incorrect config file,please check it.");
 const QString kNoKindToSave = QStringLiteral("No servo kind known: nothing saved.");
+const QString kNoKindToOpen = QStringLiteral("No servo kind known: nothing opened.");
+
+// Far beyond any readable parameter file.
+constexpr qint64 kReadableMaxBytes = 1 << 20;
+
+bool isReadable(const QString& path)
+{
+    return path.endsWith(QStringLiteral(".json"), Qt::CaseInsensitive);
+}
 
 QString SavedLine(const QString& path) { return QStringLiteral("Saved %1").arg(QDir::toNativeSeparators(path)); }
 
@@ -32,6 +43,10 @@ void ParameterFiles::imgOpenClick()
 {
     const auto path = dialogs_.getOpenFileName(kOpenDialogFilters, kOpenSvoEntry);
     if (!path) return;
+    if (isReadable(*path)) {
+        openReadable(*path);
+        return;
+    }
     const std::int32_t kind = session_.state.ServoKind;
     const qsizetype expected = ParameterImageLength(kind);
     // One byte more than expected tells a longer file from one of the right length.
@@ -57,12 +72,43 @@ void ParameterFiles::imgSaveClick()
 
     const std::int32_t kind = session_.state.ServoKind;
     // Assembled in a copy so that a file that cannot be created leaves the working block as it was.
-    WorkingBlock assembled = workingBlock_;
-    BuildParametersOfKind(editor_, kind, assembled.data());
-    const QByteArrayView image(assembled.data(), ParameterImageLength(kind));
-    if (!WriteWholeFile(*path, image, errors_)) return;
-    workingBlock_ = assembled;
+    const WorkingBlock image = assembled();
+    const QByteArray content =
+        isReadable(*path) ? writeReadableParameters(kind, image.data(), CurrentServoFacts(session_).servo)
+                          : QByteArray(reinterpret_cast<const char*>(image.data()), ParameterImageLength(kind));
+    if (!WriteWholeFile(*path, content, errors_)) return;
+    workingBlock_ = image;
     session_.cxm1.append(SavedLine(*path));
+}
+
+WorkingBlock ParameterFiles::assembled() const
+{
+    WorkingBlock block = workingBlock_;
+    BuildParametersOfKind(editor_, session_.state.ServoKind, block.data());
+    return block;
+}
+
+// As servo-cli write applies a readable file, but into the editor only: the keys it has change
+// what the editor shows, the rest stays.
+void ParameterFiles::openReadable(const QString& path)
+{
+    const std::int32_t kind = session_.state.ServoKind;
+    if (kind == kKindNone) {
+        session_.cxm1.append(kNoKindToOpen);
+        return;
+    }
+    const auto content = ReadFileStart(path, kReadableMaxBytes, errors_);
+    if (!content) return;
+    const WorkingBlock base = assembled();
+    const ReadableResult result = readReadableParameters(*content, kind, base.data());
+    if (!result.ok) {
+        session_.cxm1.append(result.message);
+        return;
+    }
+    std::copy_n(result.block.begin(), ParameterImageLength(kind), workingBlock_.begin());
+    ShowParametersOfKind(editor_, kind, workingBlock_.data());
+    session_.state.EditorMatchesServo = true;
+    session_.cxm1.append(LoadedLine(path));
 }
 
 bool ParameterFiles::kindCanBeSaved()

@@ -2,14 +2,17 @@
 
 #include "params/commands/WorkingBlock.h"
 
+#include <QString>
+
 struct Session;
 class BlockEditor;
 class FileDialogs;
 class ErrorBox;
 
 // The Open and Save commands: the working block as a plain parameter file (.svo), the raw
-// image of the current kind's parameter block with nothing around it. A file is judged by its
-// length alone against the current servo kind. Neither command talks to the servo.
+// image of the current kind's parameter block with nothing around it, judged by its length alone
+// against the current servo kind; or, for a name ending in .json, as the readable format.
+// Neither command talks to the servo.
 class ParameterFiles {
 public:
     ParameterFiles(Session& session, BlockEditor& editor, WorkingBlock& workingBlock, FileDialogs& dialogs,
@@ -21,6 +24,9 @@ public:
 private:
     // Kinds with a parameter block to save: 850, 855 and 438. Logs when there is none.
     bool kindCanBeSaved();
+    void openReadable(const QString& path);
+    // The working block with the editor's values assembled in.
+    WorkingBlock assembled() const;
 
     Session& session_;
     BlockEditor& editor_;

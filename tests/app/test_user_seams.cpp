@@ -110,15 +110,16 @@ private slots:
         const QString svo = QStringLiteral("Servo config file(*.svo)");
         const QString sfw = QStringLiteral("Servo firewire file(*.sfw)");
         const QString svc = QStringLiteral("Servo config file(*.svc)");
+        const QString json = QStringLiteral("Readable parameters(*.json)");
         QTest::addColumn<bool>("open");
         QTest::addColumn<int>("index");
         QTest::addColumn<QStringList>("entries");
         QTest::addColumn<QString>("chosen");
-        QTest::newRow("open .svo") << true << kOpenSvoEntry << QStringList{svo, sfw, svc} << svo;
-        QTest::newRow("open .sfw") << true << kOpenSfwEntry << QStringList{svo, sfw, svc} << sfw;
-        QTest::newRow("open .svc") << true << kOpenSvcEntry << QStringList{svo, sfw, svc} << svc;
-        QTest::newRow("save .svo") << false << kSaveSvoEntry << QStringList{svo, svc} << svo;
-        QTest::newRow("save .svc") << false << kSaveSvcEntry << QStringList{svo, svc} << svc;
+        QTest::newRow("open .svo") << true << kOpenSvoEntry << QStringList{svo, sfw, svc, json} << svo;
+        QTest::newRow("open .sfw") << true << kOpenSfwEntry << QStringList{svo, sfw, svc, json} << sfw;
+        QTest::newRow("open .svc") << true << kOpenSvcEntry << QStringList{svo, sfw, svc, json} << svc;
+        QTest::newRow("save .svo") << false << kSaveSvoEntry << QStringList{svo, svc, json} << svo;
+        QTest::newRow("save .svc") << false << kSaveSvcEntry << QStringList{svo, svc, json} << svc;
     }
 
     void dialogsShowTheEntriesAndChooseOneByIndex()

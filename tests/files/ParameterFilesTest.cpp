@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <sys/stat.h>
 
@@ -13,8 +15,10 @@ namespace {
 
 const QString kWrongLength = "Incorrect config file,please check it.";
 const QString kOpenFilters =
-    "Servo config file(*.svo) (*.svo);;Servo firewire file(*.sfw) (*.sfw);;Servo config file(*.svc) (*.svc)";
-const QString kSaveFilters = "Servo config file(*.svo) (*.svo);;Servo config file(*.svc) (*.svc)";
+    "Servo config file(*.svo) (*.svo);;Servo firewire file(*.sfw) (*.sfw);;Servo config file(*.svc) (*.svc);;"
+    "Readable parameters(*.json) (*.json)";
+const QString kSaveFilters =
+    "Servo config file(*.svo) (*.svo);;Servo config file(*.svc) (*.svc);;Readable parameters(*.json) (*.json)";
 
 QByteArray pattern(qsizetype length, char seed)
 {
@@ -230,3 +234,64 @@ TEST(FileCommands, AFileThatCannotBeOpenedOrCreatedEndsInTheErrorBox)
 }
 
 }  // namespace
+
+// Save to .json and Open of it give back every byte of the image, the ones no control shows too.
+TEST(ReadableFiles, SaveThenOpenIsByteExact)
+{
+    for (std::int32_t kind : {850, 855, 438}) {
+        SCOPED_TRACE(kind);
+        FilesRig rig(kind);
+        const qsizetype length = ParameterImageLength(kind);
+        rig.commands.img5Click();  // the working block now holds the servo's bytes
+        rig.editor.rztrAngle.setPosition(42);
+        rig.dialogs.answers = {rig.path("p.json")};
+        rig.files.imgSaveClick();
+        const WorkingBlock saved = rig.workingBlock;
+        const WorkingBlock shown = rig.editorFingerprint();
+        const QByteArray file = rig.readFile("p.json");
+        EXPECT_EQ(QJsonDocument::fromJson(file).object().value("raw").toString().toLatin1(),
+                  bytesOf(saved, length).toHex());
+
+        rig.editor.rztrAngle.setPosition(200);
+        rig.workingBlock.fill(0x77);
+        rig.session.state.EditorMatchesServo = false;
+        rig.dialogs.answers = {rig.path("p.json")};
+        rig.files.imgOpenClick();
+        EXPECT_EQ(bytesOf(rig.workingBlock, length), bytesOf(saved, length));
+        EXPECT_EQ(rig.editorFingerprint(), shown);
+        EXPECT_TRUE(rig.session.state.EditorMatchesServo);
+
+        rig.dialogs.answers = {rig.path("again.json")};
+        rig.files.imgSaveClick();
+        EXPECT_EQ(rig.readFile("again.json"), file);
+    }
+}
+
+// A partial file changes its keys only; a refused one leaves everything and names the key.
+TEST(ReadableFiles, OpenAppliesOnlyTheFilesKeysOrNamesTheOneItRefuses)
+{
+    FilesRig rig(850);
+    rig.commands.img5Click();
+    rig.editor.ckInv.setChecked(true);
+    const auto open = [&rig](const QByteArray& parameters, int kind = 850) {
+        rig.writeFile("o.json", R"({ "format": "servo-parameters", "version": 1, "kind": )" + QByteArray::number(kind)
+                                    + R"(, "parameters": )" + parameters + " }");
+        rig.dialogs.answers = {rig.path("o.json")};
+        rig.session.cxm1.clear();
+        rig.files.imgOpenClick();
+        return rig.session.cxm1.lines();
+    };
+    EXPECT_EQ(open(R"({ "travel_range": 140 })"), QStringList{});
+    EXPECT_EQ(rig.editor.rztrAngle.position(), 140);
+    EXPECT_TRUE(rig.editor.ckInv.checked());
+
+    const WorkingBlock before = rig.workingBlock;
+    const QStringList badValue = open(R"({ "travel_range": 300 })");
+    ASSERT_EQ(badValue.size(), 1);
+    EXPECT_TRUE(badValue.first().startsWith("travel_range")) << badValue.first().toStdString();
+    const QStringList wrongKind = open(R"({ "travel_range": 100 })", 855);
+    ASSERT_EQ(wrongKind.size(), 1);
+    EXPECT_TRUE(wrongKind.first().startsWith("kind")) << wrongKind.first().toStdString();
+    EXPECT_EQ(rig.editor.rztrAngle.position(), 140);
+    EXPECT_EQ(rig.workingBlock, before);
+}

@@ -8,6 +8,7 @@
 #include "link/ServoPoll.h"
 #include "link/Session.h"
 #include "params/commands/HighLevelFiles.h"
+#include "params/commands/FakeBackup.h"
 #include "params/commands/ServoCommands.h"
 #include "params/editor/BlockEditor.h"
 #include "platform/UserSeams.h"
@@ -116,11 +117,13 @@ public:
     WorkingBlock workingBlock{};
     NoShift keyboard;
     NoHighLevelFiles highLevel;
-    ServoCommands servoCommands{session, blocks, workingBlock, keyboard, highLevel};
+    FakeBackup backup;
+    ServoCommands servoCommands{session, blocks, workingBlock, keyboard, highLevel, backup};
     TXAes xs1;
     FakeDialogs dlgOpen1;
     FakeConfirmation form2;
     std::function<std::uint8_t()> keyByte = [] { return kTestKeyByte; };
     FirmwareUpdate upf{session, {poll.tmr1, xs1, dlgOpen1, form2, [this] { servoCommands.imgReadClick(); },
+                                 [this] { return servoCommands.backUpPresent(); },
                                  [this] { return keyByte(); }}};
 };

@@ -6,6 +6,7 @@
 // pauses and reply time-outs, and nothing the user has is lost.
 
 #include "UpdateRig.h"
+#include "params/commands/FakeBackup.h"
 
 #include "firmware/BootProtocol.h"
 #include "firmware/fwpack/FirmwarePacker.h"
@@ -225,11 +226,13 @@ struct Rig {
     WorkingBlock workingBlock{};
     NoShift keyboard;
     NoHighLevelFiles highLevel;
-    ServoCommands commands{session, blocks, workingBlock, keyboard, highLevel};
+    FakeBackup backup;
+    ServoCommands commands{session, blocks, workingBlock, keyboard, highLevel, backup};
     TXAes xs1;
     FakeDialogs dlgOpen1;
     FakeConfirmation form2;
     FirmwareUpdate upf{session, {poll.tmr1, xs1, dlgOpen1, form2, [this] { commands.imgReadClick(); },
+                                 [this] { return commands.backUpPresent(); },
                                  [] { return kTestKeyByte; }}};
 };
 

@@ -5,12 +5,16 @@
 
 #include "link/Session.h"
 #include "params/commands/KindParameters.h"
+#include "params/commands/ParameterBackup.h"
 #include "params/editor/BlockEditor.h"
+#include "params/editor/NamedParameters.h"
 #include "memory/ServoIdentity.h"
 #include "memory/VersionAnswer.h"
 #include "memory/WriteImage438.h"
 #include "platform/UserSeams.h"
 
+#include <QStringList>
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -32,6 +36,11 @@ const QString kDefaultFailed = QStringLiteral("Error! Can't set default!");
 const QString kKind760Found = QStringLiteral(
     "A kind-760 servo was found: its parameters are not shown. Writing an engineering file (Shift+Write) "
     "and updating its firmware (UPF) work.");
+const QString kBackupReadFailed =
+    QStringLiteral("Nothing sent: the servo's parameters could not be read for the backup.");
+const QString kVerifyReadFailed = QStringLiteral("Read back failed: the servo's parameters could not be compared.");
+const QString kVerifyDiffers = QStringLiteral("Read back: the servo holds other values for %1.");
+const QString kOtherBytes = QStringLiteral("bytes no parameter shows");
 const QString kForeignValues = QStringLiteral(
     "Nothing written: the editor still holds another servo's values. Read this servo or open a file first.");
 
@@ -53,8 +62,13 @@ std::int32_t KindOfAnswer(const VersionAnswer& answer)
 }  // namespace
 
 ServoCommands::ServoCommands(Session& session, BlockEditor& editor, WorkingBlock& workingBlock,
-                             KeyboardState& keyboard, HighLevelFiles& highLevel)
-    : session_(session), editor_(editor), workingBlock_(workingBlock), keyboard_(keyboard), highLevel_(highLevel)
+                             KeyboardState& keyboard, HighLevelFiles& highLevel, ParameterBackup& backup)
+    : session_(session),
+      editor_(editor),
+      workingBlock_(workingBlock),
+      keyboard_(keyboard),
+      highLevel_(highLevel),
+      backup_(backup)
 {
 }
 
@@ -197,16 +211,18 @@ void ServoCommands::writeEdited()
         session_.cxm1.append(kWriteReadFailed);
         return;
     }
+    if (!backUp(present.data())) return;
     std::copy_n(present.begin(), length, workingBlock_.begin());
     BuildParametersOfKind(editor_, kind, workingBlock_.data());
-    session_.cxm1.append(sendWorkingBlock() ? kWriteDone : kWriteFailed);
+    reportWrite(sendWorkingBlock(), kWriteFailed);
 }
 
-void ServoCommands::writeParameterImage(const std::uint8_t* image)
+void ServoCommands::writeParameterImage(const std::uint8_t* image, const std::uint8_t* present)
 {
     if (!writeAllowed()) return;
+    if (!backUp(present)) return;
     std::copy_n(image, ParameterImageLength(session_.state.ServoKind), workingBlock_.begin());
-    session_.cxm1.append(sendWorkingBlock() ? kWriteDone : kWriteFailed);
+    reportWrite(sendWorkingBlock(), kWriteFailed);
 }
 
 void ServoCommands::writeHighLevel()
@@ -221,7 +237,8 @@ void ServoCommands::writeHighLevel()
     case HighLevelLoad::Loaded:
         break;
     }
-    session_.cxm1.append(sendWorkingBlock() ? kWriteDone : kHighLevelWriteFailed);
+    if (!backUpPresent()) return;
+    reportWrite(sendWorkingBlock(), kHighLevelWriteFailed);
 }
 
 bool ServoCommands::sendWorkingBlock()
@@ -239,8 +256,51 @@ void ServoCommands::vgcrnrbtnCornerButton9Click()
 {
     const LinkState& state = session_.state;
     if (!state.AdapterReady || state.PollBusy) return;
+    if (!backUpPresent()) return;
     std::uint8_t reply = 0;
     const bool answered =
         session_.channel.ReadServoData(cmdRestoreDefaults, kRestoreDefaultsAddress, &reply, kRestoreDefaultsLength);
     session_.cxm1.append(answered && reply == kRestoreDefaultsDone ? kDefaultDone : kDefaultFailed);
+}
+
+bool ServoCommands::backUp(const std::uint8_t* present)
+{
+    const std::int32_t kind = session_.state.ServoKind;
+    return !backup_.wanted(kind) || backup_.keep(kind, present);
+}
+
+bool ServoCommands::backUpPresent()
+{
+    const std::int32_t kind = session_.state.ServoKind;
+    if (!backup_.wanted(kind)) return true;
+    Block present{};
+    if (!ReadParameterImage(session_.channel, kind, present.data())) {
+        session_.cxm1.append(kBackupReadFailed);
+        return false;
+    }
+    return backup_.keep(kind, present.data());
+}
+
+void ServoCommands::reportWrite(bool written, const QString& failure)
+{
+    session_.cxm1.append(written ? kWriteDone : failure);
+    if (written && verifyWrites_) verifyWritten();
+}
+
+void ServoCommands::verifyWritten()
+{
+    const std::int32_t kind = session_.state.ServoKind;
+    Block held{};
+    if (!ReadParameterImage(session_.channel, kind, held.data())) {
+        session_.cxm1.append(kVerifyReadFailed);
+        return;
+    }
+    // Of a kind-438 record only the bytes of the write image are written.
+    const std::size_t compared = kind == kKind438 ? kHighLevelCount438 : kBlockLength;
+    if (std::equal(held.begin(), held.begin() + compared, workingBlock_.begin())) return;
+    QStringList names;
+    for (const ParameterChange& change : changedParameters(kind, workingBlock_.data(), held.data()))
+        names.append(change.caption);
+    if (names.isEmpty()) names.append(kOtherBytes);
+    session_.cxm1.append(kVerifyDiffers.arg(names.join(QStringLiteral(", "))));
 }

@@ -3,11 +3,13 @@
 #include "params/commands/HighLevelFiles.h"
 #include "params/commands/WorkingBlock.h"
 
+#include <QString>
 #include <cstdint>
 
 struct Session;
 class BlockEditor;
 class KeyboardState;
+class ParameterBackup;
 struct VersionAnswer;
 
 // The Read, Write and Default commands of the side bar. Each runs to its end on the caller's
@@ -24,14 +26,22 @@ public:
     };
 
     ServoCommands(Session& session, BlockEditor& editor, WorkingBlock& workingBlock, KeyboardState& keyboard,
-                  HighLevelFiles& highLevel);
+                  HighLevelFiles& highLevel, ParameterBackup& backup);
 
     void imgReadClick();
     void img5Click();
     void vgcrnrbtnCornerButton9Click();
     // Write with a parameter image assembled elsewhere (a readable file) in place of the
-    // editor's values: the same gate, transaction and log lines.
-    void writeParameterImage(const std::uint8_t* image);
+    // editor's values: the same gate, transaction and log lines. `present` holds the servo's
+    // present image, just read, which is backed up.
+    void writeParameterImage(const std::uint8_t* image, const std::uint8_t* present);
+    // Reads the servo's present parameter image and backs it up. False when the command that
+    // asks must send nothing; the log says why.
+    bool backUpPresent();
+
+    // After a Write the servo took, read its parameters back and log a line naming those that
+    // differ from what was sent (the window; servo-cli compares on its own).
+    void setVerifyWrites(bool verify) { verifyWrites_ = verify; }
 
     const ReadImage& lastRead() const { return lastRead_; }
 
@@ -46,11 +56,17 @@ private:
     // Sends the working block to the servo of the current kind. True when the servo took it.
     bool sendWorkingBlock();
     void keepRead(std::int32_t kind, const std::uint8_t* image, std::size_t length);
+    bool backUp(const std::uint8_t* present);
+    // Logs the outcome of a send and, when asked, what the servo holds afterwards.
+    void reportWrite(bool written, const QString& failure);
+    void verifyWritten();
 
     Session& session_;
     BlockEditor& editor_;
     WorkingBlock& workingBlock_;
     KeyboardState& keyboard_;
     HighLevelFiles& highLevel_;
+    ParameterBackup& backup_;
     ReadImage lastRead_;
+    bool verifyWrites_ = false;
 };

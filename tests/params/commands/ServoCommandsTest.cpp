@@ -429,3 +429,52 @@ TEST(WriteCommand, ShiftSendsTheLoadedBytesWithoutTheEditor)
 }
 
 }  // namespace
+
+// Each command that changes the servo backs up its present bytes first: Write those it reads
+// anyway, Shift+Write and Default one extra read before they send. A backup that fails stops the
+// command before it sends anything that changes the servo.
+TEST(Backups, EachCommandKeepsThePresentBytesOrSendsNothing)
+{
+    const QString BackupReadFailed = "Nothing sent: the servo's parameters could not be read for the backup.";
+    using CommandOf = void (ServoCommands::*)();
+    const struct {
+        const char* name;
+        std::int32_t kind;
+        CommandOf command;
+        Arrange arrange;
+        Requests sentWhenKept;
+        Requests sentWhenRefused;
+    } cases[] = {
+        {"write 850", 850, &ServoCommands::img5Click, {}, kBlockRead + kBlockWrite, kBlockRead},
+        {"write 438", 438, &ServoCommands::img5Click, {}, kRecordRead + kImageWrite, kRecordRead},
+        {"shift write 850", 850, &ServoCommands::img5Click, highLevel(HighLevelLoad::Loaded), kBlockRead + kBlockWrite,
+         kBlockRead},
+        {"shift write 438", 438, &ServoCommands::img5Click, highLevel(HighLevelLoad::Loaded), kRecordRead + kImageWrite,
+         kRecordRead},
+        {"default 850", 850, &ServoCommands::vgcrnrbtnCornerButton9Click, {}, kBlockRead + kDefault, kBlockRead},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool fails : {false, true}) {
+            CommandRig rig(c.kind);
+            rig.backup.active = true;
+            rig.backup.fails = fails;
+            if (c.arrange) c.arrange(rig);
+            const std::uint16_t address = c.kind == 438 ? 0x55A7 : 0;
+            const Bytes present = rig.servoBytes(address, ParameterImageLength(c.kind));
+            (rig.commands.*c.command)();
+            ASSERT_EQ(rig.backup.kept.size(), 1u);
+            EXPECT_EQ(rig.backup.kept.front(), present);
+            EXPECT_EQ(rig.requests(), fails ? c.sentWhenRefused : c.sentWhenKept);
+        }
+    }
+
+    // The extra read fails: nothing is kept and the command sends nothing more.
+    CommandRig rig(850);
+    rig.backup.active = true;
+    rig.adapter->injectFault(Fault::Refused, 1);
+    rig.commands.vgcrnrbtnCornerButton9Click();
+    EXPECT_TRUE(rig.backup.kept.empty());
+    EXPECT_EQ(rig.log(), QStringList{BackupReadFailed});
+    EXPECT_EQ(rig.requests(), Requests{kBlockRead[0]});
+}
