@@ -10,6 +10,7 @@
 
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -58,6 +59,11 @@ public:
     TinyFilesystem& operator=(const TinyFilesystem&) = delete;
 
     bool mounted() const { return mounted_; }
+    bool makeReadOnly() const
+    {
+        return ::mount("tmpfs", QFile::encodeName(dir_.path()).constData(), "tmpfs",
+                       MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) == 0;
+    }
     QString path(const QString& name) const { return dir_.filePath(name); }
 
     // Takes the space that is left with a filler file; true once a write has found the disk full.
@@ -98,10 +104,10 @@ WorkingBlock filled(std::uint8_t value)
     return block;
 }
 
-class SaveOntoAFullDisk : public testing::TestWithParam<SaveCase> {
+class SaveThatCannotBeWritten : public testing::TestWithParam<SaveCase> {
 protected:
-    // Writes the old file, fills the disk with `fill`, runs the command over the old file and
-    // checks that nothing was lost: the old file as it was, no leftover temporary file, the
+    // Writes the old file; `fill` takes away the room or the right to write and runs the command
+    // over the old file (false: it could not). Then checks that nothing was lost: the old file as it was, no leftover temporary file, the
     // error box naming the path, the working block untouched.
     template <typename Fill>
     void expectNothingLost(FilesRig& rig, const QString& dir, Fill fill)
@@ -124,7 +130,7 @@ protected:
             if (c.engineering) rig.commands.imgReadClick();
             else rig.files.imgSaveClick();
         });
-        if (!full) GTEST_SKIP() << "the disk could not be made full";
+        if (!full) GTEST_SKIP() << "the disk could not be made full, nor the directory unwritable";
 
         QFile old(path);
         ASSERT_TRUE(old.open(QIODevice::ReadOnly));
@@ -136,7 +142,7 @@ protected:
     }
 };
 
-TEST_P(SaveOntoAFullDisk, WhenNoByteFits)
+TEST_P(SaveThatCannotBeWritten, WhenNoByteFits)
 {
     FilesRig rig(GetParam().kind);
     expectNothingLost(rig, rig.dir.path(), [](const auto& save) {
@@ -146,7 +152,7 @@ TEST_P(SaveOntoAFullDisk, WhenNoByteFits)
     });
 }
 
-TEST_P(SaveOntoAFullDisk, WhenOnlyPartFits)
+TEST_P(SaveThatCannotBeWritten, WhenOnlyPartFits)
 {
     FilesRig rig(GetParam().kind);
     expectNothingLost(rig, rig.dir.path(), [](const auto& save) {
@@ -156,7 +162,7 @@ TEST_P(SaveOntoAFullDisk, WhenOnlyPartFits)
     });
 }
 
-TEST_P(SaveOntoAFullDisk, OnARealFullFilesystem)
+TEST_P(SaveThatCannotBeWritten, OnARealFullFilesystem)
 {
     const TinyFilesystem disk;
     if (!disk.mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
@@ -168,7 +174,25 @@ TEST_P(SaveOntoAFullDisk, OnARealFullFilesystem)
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, SaveOntoAFullDisk,
+// A directory the command may read but not write to: made read-only by its mode, or for root (whom
+// the mode does not stop) by remounting a tmpfs read-only.
+TEST_P(SaveThatCannotBeWritten, IntoAnUnwritableDirectory)
+{
+    const TinyFilesystem disk;
+    QTemporaryDir plain;
+    const QString dir = disk.mounted() ? disk.path({}) : plain.path();
+    FilesRig rig(GetParam().kind);
+    expectNothingLost(rig, dir, [&](const auto& save) {
+        const QByteArray name = QFile::encodeName(dir);
+        const bool readOnly = disk.mounted() ? disk.makeReadOnly() : ::chmod(name.constData(), 0555) == 0;
+        if (!readOnly || ::access(name.constData(), W_OK) == 0) return false;
+        save();
+        if (!disk.mounted()) ::chmod(name.constData(), 0700);  // so that the temporary directory can go
+        return true;
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, SaveThatCannotBeWritten,
                          testing::Values(SaveCase{"Save850", 850, false, {}}, SaveCase{"Save438", 438, false, {}},
                                          SaveCase{"Save855", 855, false, {}},
                                          SaveCase{"EngineeringRead850", 850, true,
