@@ -163,6 +163,8 @@ const QStringList kKnownLines = {
     "Adapter found but it did not answer its handshake: unplug the adapter and plug it in again.",
     "Can't read the new servo's identity and parameters: trying again while it stays attached.",
     "Nothing written: the editor still holds another servo's values. Read this servo or open a file first.",
+    "High Level Read Mode!", "High Level Write Mode!", "Error 506:Can't write parameter!",
+    "Error 507:Can't write parameter!",
 };
 
 bool KnownLine(const QString& line, const std::string& product)
@@ -197,6 +199,7 @@ StepOutcome RunAndCheckStep(UntrustedRig& rig, const Step& step)
     rig.sleeper.pauses.clear();
     const WorkingBlock blockBefore = rig.workingBlock;
     const UntrustedRig::ServoMemory memoryBefore = rig.servoMemory();
+    const SimulatedServo* servoBefore = rig.adapter->servo();
 
     step.run(rig);
 
@@ -247,7 +250,8 @@ StepOutcome RunAndCheckStep(UntrustedRig& rig, const Step& step)
     };
     if (!sent(cmdWriteMemory)) {
         if (rig.workingBlock != blockBefore) violated("the working block changed without a write");
-        if (!sent(cmdRestoreDefaults) && rig.servoMemory() != memoryBefore)
+        // A servo swapped for another has memory of its own.
+        if (!sent(cmdRestoreDefaults) && rig.adapter->servo() == servoBefore && rig.servoMemory() != memoryBefore)
             violated("the servo's memory changed without a write");
     }
     return outcome;

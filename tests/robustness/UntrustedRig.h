@@ -6,6 +6,7 @@
 
 #include "UpdateRig.h"
 
+#include "files/EngineeringFiles.h"
 #include "params/editor/EditorRules.h"
 
 #include <QString>
@@ -94,9 +95,21 @@ void EnsureApplication();
 // modal dialog would; the poll timer is left alone, the caller drives the poll itself.
 void DeliverNotifications();
 
-// A firmware file for the kind-850 servo as servo-fwpack packs it, under kTestKeyByte, in `dir`.
-// Empty when it cannot be made.
+// A firmware file for the kind-850 servo as servo-fwpack packs it, under kTestKeyByte, in `dir`,
+// with its plain text beside it as fw.txt. Empty when it cannot be made.
 QString PackedFirmware(const QTemporaryDir& dir);
+
+class ShiftKey final : public KeyboardState {
+public:
+    bool shiftHeld() const override { return held; }
+    bool held = false;
+};
+
+class RecordedErrors final : public ErrorBox {
+public:
+    void showError(const QString& text) override { texts.append(text); }
+    QStringList texts;
+};
 
 struct UntrustedRig {
     using MakeWire = std::function<std::unique_ptr<Wire>(SimulatedAdapter&)>;
@@ -117,11 +130,12 @@ struct UntrustedRig {
     ServoPoll poll{session, &blocks};
     AdapterPresence presence{session, jv1, poll.tmr1};
     WorkingBlock workingBlock{};
-    NoShift keyboard;
-    NoHighLevelFiles highLevel;
-    ServoCommands commands{session, blocks, workingBlock, keyboard, highLevel};
+    ShiftKey keyboard;
     TXAes xs1;
-    FakeDialogs dlgOpen1;
+    FakeDialogs dlgOpen1;  // answers both the firmware and the engineering file dialogs
+    RecordedErrors errors;
+    EngineeringFiles engineering{session.state, session.cxm1, dlgOpen1, errors, xs1, kDefaultHighLevelKey};
+    ServoCommands commands{session, blocks, workingBlock, keyboard, engineering};
     FakeConfirmation form2;
     FirmwareUpdate upf{session, {poll.tmr1, xs1, dlgOpen1, form2, [this] { commands.imgReadClick(); },
                                  [] { return kTestKeyByte; }}};
