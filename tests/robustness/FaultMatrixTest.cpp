@@ -3,16 +3,16 @@
 // so the log must be the reference's lines up to there followed by the command's own line for that
 // failure. Each cell also keeps the shared step rules (nothing sent after the failure but what may
 // follow it, bounded waits, no boot data before an answered key exchange), leaves the servo's memory
-// as it was or as the reference wrote it, leaves the state a later command needs, and a Read once
-// the fault is gone succeeds.
+// as it was, as the reference wrote it, or written up to the chunks the adapter carried out before
+// the fault, leaves the state a later command needs, and a Read once the fault is gone succeeds.
 
 #include "UntrustedRig.h"
 
 #include "files/SvcFormat.h"
-#include "params/commands/KindParameters.h"
-#include "sim/AdapterReplies.h"
 #include "firmware/FirmwareFile.h"
 #include "firmware/FirmwareText.h"
+#include "params/commands/KindParameters.h"
+#include "sim/AdapterReplies.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -282,7 +282,8 @@ std::optional<QStringList> FailureEnd(const Command& command, const std::vector<
     return *bootFrames[frame] + QStringList{line->second};
 }
 
-void RunCell(const Command& command, const FaultInfo& fault, std::size_t at, const Reference& reference,
+// Returns whether the cell's log was told exactly.
+bool RunCell(const Command& command, const FaultInfo& fault, std::size_t at, const Reference& reference,
              const QString& firmware, const QTemporaryDir& dir, const std::vector<std::optional<QStringList>>& bootFrames)
 {
     Cell cell = Prepare(command, firmware, dir);
@@ -293,24 +294,30 @@ void RunCell(const Command& command, const FaultInfo& fault, std::size_t at, con
     for (const std::string& violation : outcome.violations) ADD_FAILURE() << violation;
 
     const auto& exchanges = cell.wire->exchanges;
-    ASSERT_GT(exchanges.size(), at) << "the faulted report was never sent";
+    if (exchanges.size() <= at) {
+        ADD_FAILURE() << "the faulted report was never sent";
+        return false;
+    }
     const Exchange& faulted = exchanges[at];
     const QStringList& log = rig.session.cxm1.lines();
     const QStringList& upToFault = reference.logAt[at];
+    bool told = false;
     if (fault.exactLog && MustFail(faulted)) {
         const std::optional<QStringList> end = FailureEnd(command, exchanges, at, bootFrames);
         if (end && command.step.failureLine.at(faulted.command).isEmpty()) {
             EXPECT_EQ(log.mid(0, upToFault.size()), upToFault);  // the poll logs nothing of its own
         } else if (end) {
             EXPECT_EQ(log, upToFault + *end);
+            told = true;
         }
     } else if (fault.exactLog) {
         EXPECT_EQ(log, reference.log) << "a reply the command takes as it is";
+        told = true;
     }
 
     // Nothing half-written: the servo holds what it held, what the fault-free run wrote, or that up to
-    // the chunks carried out before the fault.
-    // Garbage taken as the servo's bytes, or another servo, may rightly change them.
+    // the chunks carried out before the fault. Garbage taken as the servo's bytes, or another servo,
+    // may rightly change them.
     if (fault.exactLog) {
         const auto memory = rig.servoMemory();
         EXPECT_TRUE(WrittenUpToAChunk(memory.first, cell.memoryBefore.first, reference.memory.first));
@@ -336,6 +343,7 @@ void RunCell(const Command& command, const FaultInfo& fault, std::size_t at, con
     rig.session.cxm1.clear();
     rig.commands.imgReadClick();
     EXPECT_EQ(rig.session.cxm1.lines().value(rig.session.cxm1.lines().size() - 1), QStringLiteral("Success read parameter!"));
+    return told;
 }
 
 TEST(FaultMatrix, EveryCommandEveryFaultEveryReport)
@@ -349,6 +357,7 @@ TEST(FaultMatrix, EveryCommandEveryFaultEveryReport)
     const auto bootFrames = BootFrameFailures(dir.filePath(QStringLiteral("fw.txt")));
     ASSERT_FALSE(bootFrames.empty());
     std::size_t cells = 0;
+    std::size_t told = 0;
     for (const Command& command : Commands()) {
         SCOPED_TRACE(command.name);
         const Reference reference = RunReference(command, firmware, dir);
@@ -359,14 +368,14 @@ TEST(FaultMatrix, EveryCommandEveryFaultEveryReport)
         for (const FaultInfo& fault : kFaults) {
             for (std::size_t at = 0; at < reference.exchanges.size(); ++at) {
                 SCOPED_TRACE(::testing::Message() << fault.name << " at report " << at);
-                RunCell(command, fault, at, reference, firmware, dir, bootFrames);
+                told += RunCell(command, fault, at, reference, firmware, dir, bootFrames) ? 1 : 0;
                 ++cells;
             }
         }
         std::cout << command.name << ": " << reference.exchanges.size() << " reports x " << std::size(kFaults)
                   << " faults\n";
     }
-    std::cout << "fault matrix: " << cells << " cells\n";
+    std::cout << "fault matrix: " << cells << " cells, " << told << " of them with the whole log told exactly\n";
 }
 
 }  // namespace
