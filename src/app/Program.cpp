@@ -1,22 +1,16 @@
 #include "app/Program.h"
 
-#include "files/HighLevelKey.h"
-#include "firmware/FirmwareKeySetting.h"
-
-Program::Program(std::unique_ptr<HidController> controller, Sleeper& sleeper)
+Program::Program(std::unique_ptr<HidController> controller, Sleeper& sleeper, AdapterLock* lock)
     : context_(std::move(controller), sleeper),
       Form1(context_.session, context_.editor, context_.rules, context_.blockEditor, context_.presence, commands()),
       Form2(&Form1),
       dlgOpen1(&Form1),
       errorBox(&Form1),
-      engineering(context_.session.state, context_.session.cxm1, dlgOpen1, errorBox, xs1, HighLevelKeyFromSettings()),
-      servo(context_.session, context_.blockEditor, workingBlock, keyboard, engineering),
-      files(context_.session, context_.blockEditor, workingBlock, dlgOpen1, errorBox),
       confirmation(Form2, Form1),
-      update(context_.session, {context_.poll.tmr1, xs1, dlgOpen1, confirmation, [this] { servo.imgReadClick(); },
-                                [] { return FirmwareKeyByte(); }})
+      commands_(context_, {dlgOpen1, errorBox, keyboard, confirmation})
 {
-    xs1.SetErrorReporter([this](const std::string& caption, const std::string& text) {
+    context_.presence.setLock(lock);
+    commands_.xs1.SetErrorReporter([this](const std::string& caption, const std::string& text) {
         ShowCipherMessage(&Form1, caption, text);
     });
 }
@@ -25,11 +19,11 @@ Program::Program(std::unique_ptr<HidController> controller, Sleeper& sleeper)
 Commands Program::commands()
 {
     return {
-        .imgReadClick = [this] { servo.imgReadClick(); },
-        .img5Click = [this] { servo.img5Click(); },
-        .imgOpenClick = [this] { files.imgOpenClick(); },
-        .imgSaveClick = [this] { files.imgSaveClick(); },
-        .imgUPFClick = [this] { update.imgUPFClick(); },
-        .vgcrnrbtnCornerButton9Click = [this] { servo.vgcrnrbtnCornerButton9Click(); },
+        .imgReadClick = [this] { commands_.servo.imgReadClick(); },
+        .img5Click = [this] { commands_.servo.img5Click(); },
+        .imgOpenClick = [this] { commands_.files.imgOpenClick(); },
+        .imgSaveClick = [this] { commands_.files.imgSaveClick(); },
+        .imgUPFClick = [this] { commands_.update.imgUPFClick(); },
+        .vgcrnrbtnCornerButton9Click = [this] { commands_.servo.vgcrnrbtnCornerButton9Click(); },
     };
 }

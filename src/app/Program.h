@@ -1,16 +1,11 @@
 #pragma once
 
-#include "app/AppContext.h"
 #include "app/QtUserSeams.h"
 #include "app/TForm1.h"
-#include "cipher/TXAes.h"
-#include "files/EngineeringFiles.h"
-#include "files/ParameterFiles.h"
-#include "firmware/FirmwareUpdate.h"
+#include "core/AppContext.h"
+#include "core/ProgramCommands.h"
 #include "firmware/view/Form2Confirmation.h"
 #include "firmware/view/TForm2.h"
-#include "params/commands/ServoCommands.h"
-#include "params/commands/WorkingBlock.h"
 
 #include <memory>
 
@@ -18,7 +13,7 @@
 // hidden right after it), and every side-bar command wired to its subsystem.
 class Program {
 public:
-    Program(std::unique_ptr<HidController> controller, Sleeper& sleeper);
+    Program(std::unique_ptr<HidController> controller, Sleeper& sleeper, AdapterLock* lock = nullptr);
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
@@ -34,14 +29,9 @@ private:
     AppContext context_;
     TForm1 Form1;
     TForm2 Form2;
-    TXAes xs1;
     QtFileDialogs dlgOpen1;
     QtErrorBox errorBox;
     QtKeyboardState keyboard;
-    WorkingBlock workingBlock{};
-    EngineeringFiles engineering;
-    ServoCommands servo;
-    ParameterFiles files;
     Form2Confirmation confirmation;
-    FirmwareUpdate update;
+    ProgramCommands commands_;
 };

@@ -3,6 +3,7 @@
 #include "app/Program.h"
 #include "app/RunHooks.h"
 #include "app/ServoApplication.h"
+#include "link/AdapterLock.h"
 #include "link/hidapi/HidapiController.h"
 #include "sim/SimulatedController.h"
 
@@ -46,7 +47,8 @@ int main(int argc, char** argv)
     try {
         const RunOptions options = parseCommandLine(app->arguments());
         ThreadSleeper sleeper;
-        Program program(makeController(options), sleeper);
+        AdapterLock lock;
+        Program program(makeController(options), sleeper, &lock);
         TForm1& Form1 = program.window();
         Form1.setSimulated(options.simulateKind.has_value());
         RunHooks hooks(program.session().cxm1, Form1, options);

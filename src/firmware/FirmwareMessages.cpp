@@ -49,6 +49,15 @@ QString progress(std::size_t line, std::size_t count)
     return QString::number(static_cast<unsigned long long>(line) * 100 / count) + QLatin1Char('%');
 }
 
+QString modelQuestion(const QString& modelName)
+{
+    return QStringLiteral("Unable to determine the current module model.The firmware you currently select is suitable "
+                          "for module [ ")
+           + modelName
+           + QStringLiteral(" ].If you select an inappropriate firmware to update to the current module, it may cause "
+                            "damage.Please select YES to update, else please choose No.");
+}
+
 QString fileFault(const FirmwareFile& file)
 {
     switch (file.fault) {

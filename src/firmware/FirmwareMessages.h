@@ -24,6 +24,8 @@ inline const QString kSuccess = QStringLiteral("Success Update!");
 QString bootVersion(const std::uint8_t* versionCharacters);
 QString writeRejectedAt(std::uint8_t reply, std::size_t line);
 QString progress(std::size_t line, std::size_t count);
+// The question asked when the servo's model cannot be determined (the dialog Form2's text).
+QString modelQuestion(const QString& modelName);
 // The one line that says why a picked file cannot be sent.
 QString fileFault(const FirmwareFile& file);
 // The one line of an update that something unforeseen ended (an exception), with its reason.

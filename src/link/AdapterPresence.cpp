@@ -21,9 +21,17 @@ void AdapterPresence::jv1Arrival(const HidDeviceInfo& device)
 
     auto& channel = s_.channel;
     CheckOutFailure failure = CheckOutFailure::None;
+    QString busyLine;
     if (!channel.AdapterDevice) {
-        channel.AdapterDevice = jv1_.CheckOutByID(kAdapterVendorId, kAdapterProductId);
-        if (!channel.AdapterDevice) failure = jv1_.lastCheckOutFailure();
+        if (lock_ && !lock_->acquire()) {
+            busyLine = AdapterBusyLine(lock_->holder());
+        } else {
+            channel.AdapterDevice = jv1_.CheckOutByID(kAdapterVendorId, kAdapterProductId);
+            if (!channel.AdapterDevice) {
+                failure = jv1_.lastCheckOutFailure();
+                releaseLock();
+            }
+        }
     }
 
     if (channel.AdapterDevice) {
@@ -35,7 +43,12 @@ void AdapterPresence::jv1Arrival(const HidDeviceInfo& device)
         s_.state.AdapterAttached = false;
         ResetAdapterState();
         tmr1_.stop();
-        reportUnusable(failure);
+        if (busyLine.isEmpty()) {
+            reportUnusable(failure);
+        } else {
+            s_.cxm1.append(busyLine);
+            s_.panel.ShowUnusableAdapter();
+        }
     }
 }
 
@@ -111,10 +124,17 @@ void AdapterPresence::jv1DeviceUnplug()
     tmr1_.stop();
     s_.state.AdapterAttached = false;
     s_.channel.AdapterDevice.reset();
+    releaseLock();
     ResetAdapterState();
 }
 
 void AdapterPresence::FormDestroy()
 {
     s_.channel.AdapterDevice.reset();
+    releaseLock();
+}
+
+void AdapterPresence::releaseLock()
+{
+    if (lock_) lock_->release();
 }

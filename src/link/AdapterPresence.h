@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/AdapterLock.h"
 #include "link/HidController.h"
 #include "link/Session.h"
 
@@ -14,6 +15,9 @@ class AdapterPresence : public QObject {
 public:
     AdapterPresence(Session& session, HidController& jv1, QTimer& tmr1, QObject* parent = nullptr);
 
+    // The lock taken before the adapter is opened and given back when it goes (none: not taken).
+    void setLock(AdapterLock* lock) { lock_ = lock; }
+
     void jv1Arrival(const HidDeviceInfo& device);
     void jv1DeviceUnplug();
     void FormDestroy();
@@ -25,10 +29,12 @@ public:
 private:
     // Tells the log and the indicator why an adapter that is there cannot be used.
     void reportUnusable(CheckOutFailure failure);
+    void releaseLock();
 
     Session& s_;
     HidController& jv1_;
     QTimer& tmr1_;
+    AdapterLock* lock_ = nullptr;
 };
 
 inline const QString kAccessDeniedLine = QStringLiteral(

@@ -45,6 +45,7 @@ std::optional<AdapterReport> SimulatedAdapter::transact(const AdapterReport& req
     ++received_;
     if (latency_.count() > 0) std::this_thread::sleep_for(latency_);
 
+    if (config_.replaceServoAfterWrite && request[1] == cmdVersion) benchStep();
     std::optional<AdapterReport> reply;
     if (auto injection = takeInjection()) {
         if (const Fault* fault = std::get_if<Fault>(&*injection))
@@ -127,6 +128,18 @@ std::optional<AdapterReport> SimulatedAdapter::applyFault(Fault fault, const Ada
     return std::nullopt;
 }
 
+void SimulatedAdapter::benchStep()
+{
+    constexpr unsigned kQueriesBeforeNextServo = 3;
+    if (servo_ && servoWritten_) {
+        servo_.reset();
+        queriesWithoutServo_ = 0;
+    } else if (!servo_ && ++queriesWithoutServo_ >= kQueriesBeforeNextServo) {
+        setServo(config_.servoKind);
+        servoWritten_ = false;
+    }
+}
+
 AdapterReport SimulatedAdapter::answer(const AdapterReport& request)
 {
     const auto it = handlers_.find(request[1]);
@@ -170,8 +183,11 @@ AdapterReport SimulatedAdapter::writeMemory(const AdapterReport& request)
 {
     const std::size_t length = requestLength(request);
     if (!servo_ || !chunkLengthOk(length)) return refusedReply(request);
+    if (config_.servoIgnoresWrites) return acceptedReply(request);
     const auto payload = std::span(request).subspan(kDataOffset, length);
-    return servo_->write(requestAddress(request), payload) ? acceptedReply(request) : refusedReply(request);
+    if (!servo_->write(requestAddress(request), payload)) return refusedReply(request);
+    servoWritten_ = true;
+    return acceptedReply(request);
 }
 
 AdapterReport SimulatedAdapter::restoreDefaults(const AdapterReport& request)

@@ -27,6 +27,10 @@ struct SimulatedAdapterConfig {
     std::string productName = "Servo Adapter 1.2";
     std::uint8_t startState = 0x00;  // state byte after power-up: 0x00 needs the handshake's write
     std::int32_t servoKind = 850;    // 0: no servo on the adapter
+    bool servoIgnoresWrites = false; // the servo acknowledges memory writes but keeps its bytes
+    // A person at the bench: once the servo has taken a write, the next version query finds it
+    // removed, and a few queries later a fresh servo of the same kind is attached.
+    bool replaceServoAfterWrite = false;
 };
 
 // One request the adapter received and what it answered (none: no reply came).
@@ -104,6 +108,7 @@ private:
     std::optional<std::variant<Fault, AdapterReport>> takeInjection();
     std::optional<AdapterReport> applyFault(Fault fault, const AdapterReport& request);
     AdapterReport answer(const AdapterReport& request);
+    void benchStep();
 
     AdapterReport readState(const AdapterReport& request) const;
     AdapterReport writeState(const AdapterReport& request);
@@ -124,5 +129,7 @@ private:
     std::vector<Injection> injections_;
     std::chrono::microseconds latency_{0};
     bool recording_ = true;
+    bool servoWritten_ = false;
+    unsigned queriesWithoutServo_ = 0;
     std::vector<RecordedExchange> exchanges_;
 };

@@ -32,6 +32,8 @@ public:
 
     void restoreFactory();
 
+    const std::vector<MemoryRecord>& records() const { return records_; }
+
 private:
     bool store(std::uint16_t address, std::span<const std::uint8_t> bytes, bool writableOnly);
     bool writeImage(const WriteImageRule& rule, std::span<const std::uint8_t> bytes);

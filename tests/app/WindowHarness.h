@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppContext.h"
+#include "core/AppContext.h"
 #include "app/TForm1.h"
 #include "sim/SimulatedController.h"
 

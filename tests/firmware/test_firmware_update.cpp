@@ -383,8 +383,8 @@ TEST_F(FirmwareUpdateTest, ModelNameMatchesWithoutSpacesAndLetterCase)
 
 TEST_F(FirmwareUpdateTest, ModelNameMatchesTheServosEightBitName)
 {
-    for (const auto& [header, outcome] : {std::pair{"@0850\xE9""clair\r\n$0000\r\n", fwmsg::kSuccess},
-                                          std::pair{"@0850\xC3\x89""CLAIR\r\n$0000\r\n", fwmsg::kWrongModelName}}) {
+    for (const auto& [header, outcome] : {std::pair{"@0850\xE9""clair\r\n$0000\r\n:00000001FF\r\n", fwmsg::kSuccess},
+                                          std::pair{"@0850\xC3\x89""CLAIR\r\n$0000\r\n:00000001FF\r\n", fwmsg::kWrongModelName}}) {
         UpdateRig rig(kKind850);
         rig.adapter->setServo(kKindNone);
         rig.poll.tmr1Timer();

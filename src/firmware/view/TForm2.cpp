@@ -1,5 +1,7 @@
 #include "firmware/view/TForm2.h"
 
+#include "firmware/FirmwareMessages.h"
+
 #include "firmware/view/Form2Picture.h"
 #include "ui/WindowMover.h"
 
@@ -60,11 +62,7 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWind
 
 QString TForm2::questionText(const QString& modelName)
 {
-    return QStringLiteral("Unable to determine the current module model.The firmware you currently select is suitable "
-                          "for module [ ")
-           + modelName
-           + QStringLiteral(" ].If you select an inappropriate firmware to update to the current module, it may cause "
-                            "damage.Please select YES to update, else please choose No.");
+    return fwmsg::modelQuestion(modelName);
 }
 
 bool TForm2::AskModel(const QString& modelName, const QPoint& mainWindowTopLeft)

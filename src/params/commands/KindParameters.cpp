@@ -1,5 +1,6 @@
 #include "params/commands/KindParameters.h"
 
+#include "link/AdapterChannel.h"
 #include "link/LinkState.h"
 #include "params/editor/BlockEditor.h"
 #include "memory/MemoryMap.h"
@@ -27,4 +28,10 @@ void BuildParametersOfKind(BlockEditor& editor, std::int32_t kind, std::uint8_t*
 std::uint16_t ParameterImageLength(std::int32_t kind)
 {
     return kind == kKind438 ? kRecord438Length : kBlockLength;
+}
+
+bool ReadParameterImage(AdapterChannel& channel, std::int32_t kind, std::uint8_t* image)
+{
+    const std::uint16_t address = kind == kKind438 ? kRecord438Address : kBlockAddress;
+    return channel.ReadServoData(cmdReadMemory, address, image, ParameterImageLength(kind));
 }

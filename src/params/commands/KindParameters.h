@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+class AdapterChannel;
 class BlockEditor;
 
 // The editor's display and assembly chosen by servo kind. Kinds without an editor page
@@ -11,3 +12,6 @@ void BuildParametersOfKind(BlockEditor& editor, std::int32_t kind, std::uint8_t*
 
 // Bytes of a kind's parameter image: the 22-byte record of kind 438, else the 95-byte block.
 std::uint16_t ParameterImageLength(std::int32_t kind);
+
+// Reads the servo's present parameter image of `kind` from its address. True when it came.
+bool ReadParameterImage(AdapterChannel& channel, std::int32_t kind, std::uint8_t* image);

@@ -79,6 +79,7 @@ void ServoCommands::readRecord438(bool highLevel)
     }
     editor_.ShowParameters438(record.data());
     session_.state.EditorMatchesServo = true;
+    keepRead(kKind438, record.data(), kRecord438Length);
     session_.cxm1.append(kReadDone);
     if (highLevel) {
         session_.cxm1.append(kHighLevelRead);
@@ -133,6 +134,7 @@ void ServoCommands::showBlockKind(std::int32_t kind, const VersionAnswer& answer
         panel.setDefaultEnabled(false);
         editor_.ShowParameters855(block);
         state.EditorMatchesServo = true;
+        keepRead(kind, block, kBlockLength);
         session_.cxm1.append(kReadDone);
         return;
     }
@@ -142,6 +144,7 @@ void ServoCommands::showBlockKind(std::int32_t kind, const VersionAnswer& answer
     CheckProductionDate(state, block);
     editor_.ShowParameters850(block);
     state.EditorMatchesServo = true;
+    keepRead(kind, block, kBlockLength);
     session_.cxm1.append(kReadDone);
     if (highLevel) {
         session_.cxm1.append(kHighLevelRead);
@@ -149,13 +152,25 @@ void ServoCommands::showBlockKind(std::int32_t kind, const VersionAnswer& answer
     }
 }
 
-void ServoCommands::img5Click()
+void ServoCommands::keepRead(std::int32_t kind, const std::uint8_t* image, std::size_t length)
+{
+    lastRead_.kind = kind;
+    lastRead_.bytes.fill(0);
+    std::copy_n(image, length, lastRead_.bytes.begin());
+}
+
+bool ServoCommands::writeAllowed()
 {
     const LinkState& state = session_.state;
-    if (!state.AdapterReady || state.ServoKind == kKindNone || state.PollBusy) {
-        session_.cxm1.append(kWriteRefused);
-        return;
-    }
+    if (state.AdapterReady && state.ServoKind != kKindNone && !state.PollBusy) return true;
+    session_.cxm1.append(kWriteRefused);
+    return false;
+}
+
+void ServoCommands::img5Click()
+{
+    if (!writeAllowed()) return;
+    const LinkState& state = session_.state;
     if (keyboard_.shiftHeld())
         writeHighLevel();
     else if (state.EditorMatchesServo || state.ServoKind == kKind760) // kind 760 sends back what it reads
@@ -167,17 +182,23 @@ void ServoCommands::img5Click()
 void ServoCommands::writeEdited()
 {
     const std::int32_t kind = session_.state.ServoKind;
-    const std::uint16_t address = kind == kKind438 ? kRecord438Address : kBlockAddress;
     const std::uint16_t length = ParameterImageLength(kind);
 
     // Start from the servo's present bytes so that those the editor does not show go back unchanged.
     Block present{};
-    if (!session_.channel.ReadServoData(cmdReadMemory, address, present.data(), length)) {
+    if (!ReadParameterImage(session_.channel, kind, present.data())) {
         session_.cxm1.append(kWriteReadFailed);
         return;
     }
     std::copy_n(present.begin(), length, workingBlock_.begin());
     BuildParametersOfKind(editor_, kind, workingBlock_.data());
+    session_.cxm1.append(sendWorkingBlock() ? kWriteDone : kWriteFailed);
+}
+
+void ServoCommands::writeParameterImage(const std::uint8_t* image)
+{
+    if (!writeAllowed()) return;
+    std::copy_n(image, ParameterImageLength(session_.state.ServoKind), workingBlock_.begin());
     session_.cxm1.append(sendWorkingBlock() ? kWriteDone : kWriteFailed);
 }
 

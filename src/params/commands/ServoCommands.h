@@ -16,26 +16,41 @@ struct VersionAnswer;
 // the editor's values.
 class ServoCommands {
 public:
+    // The parameter image a Read last showed: the 95-byte block, or the kind-438 record in the
+    // first 22 bytes. Kind 0 until a Read has shown one.
+    struct ReadImage {
+        std::int32_t kind = 0;
+        WorkingBlock bytes{};
+    };
+
     ServoCommands(Session& session, BlockEditor& editor, WorkingBlock& workingBlock, KeyboardState& keyboard,
                   HighLevelFiles& highLevel);
 
     void imgReadClick();
     void img5Click();
     void vgcrnrbtnCornerButton9Click();
+    // Write with a parameter image assembled elsewhere (a readable file) in place of the
+    // editor's values: the same gate, transaction and log lines.
+    void writeParameterImage(const std::uint8_t* image);
+
+    const ReadImage& lastRead() const { return lastRead_; }
 
 private:
     void readRecord438(bool highLevel);
     void readBlock(bool highLevel);
     void forgetServo();
     void showBlockKind(std::int32_t kind, const VersionAnswer& answer, const std::uint8_t* block, bool highLevel);
+    bool writeAllowed();
     void writeEdited();
     void writeHighLevel();
     // Sends the working block to the servo of the current kind. True when the servo took it.
     bool sendWorkingBlock();
+    void keepRead(std::int32_t kind, const std::uint8_t* image, std::size_t length);
 
     Session& session_;
     BlockEditor& editor_;
     WorkingBlock& workingBlock_;
     KeyboardState& keyboard_;
     HighLevelFiles& highLevel_;
+    ReadImage lastRead_;
 };

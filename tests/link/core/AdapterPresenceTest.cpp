@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSysInfo>
+#include <QTemporaryDir>
 #include <vector>
 
 namespace {
@@ -259,6 +264,57 @@ TEST_F(AdapterPresenceTest, OpenAdapterWithoutDeviceAndFormDestroy)
     EXPECT_EQ(session.channel.AdapterDevice, nullptr);
     EXPECT_TRUE(wire.written.empty());
     EXPECT_TRUE(appended.isEmpty());
+}
+
+// The lock is taken as the adapter is opened, kept while it is in use and given back when it
+// goes; a program that finds it taken leaves the adapter alone and says who holds it.
+TEST_F(AdapterPresenceTest, AdapterLockIsTakenWithTheAdapter)
+{
+    QTemporaryDir runtime;
+    AdapterLock lock(runtime.path());
+    AdapterLock other(runtime.path());
+    presence.setLock(&lock);
+
+    ASSERT_TRUE(other.acquire());
+    answerState(0x01);
+    jv1.plugIn();
+    EXPECT_EQ(session.channel.AdapterDevice, nullptr);
+    EXPECT_TRUE(wire.written.empty());
+    ASSERT_EQ(appended.size(), 1);
+    EXPECT_EQ(appended.front(), AdapterBusyLine(other.holder()));
+    EXPECT_TRUE(appended.front().contains(QStringLiteral("(pid %1)").arg(QCoreApplication::applicationPid())));
+    EXPECT_FALSE(session.state.AdapterReady);
+
+    other.release();
+    jv1.plugIn();
+    EXPECT_TRUE(session.state.AdapterReady);
+    EXPECT_TRUE(lock.held());
+    EXPECT_FALSE(other.acquire());
+
+    jv1.unplug();
+    EXPECT_FALSE(lock.held());
+    EXPECT_TRUE(other.acquire());
+    other.release();
+
+    answerState(0x01);
+    jv1.plugIn();
+    EXPECT_TRUE(lock.held());
+    presence.FormDestroy();
+    EXPECT_FALSE(lock.held());
+}
+
+// A lock whose holder has died is taken over.
+TEST(AdapterLock, StaleLockOfADeadProcessIsTakenOver)
+{
+    QTemporaryDir runtime;
+    QFile file(QDir(runtime.path()).filePath(QStringLiteral("servo-adapter.lock")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    // QLockFile's own format: pid, application name, host name; a pid no process has.
+    file.write("2147483646\nservo-cli\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    file.close();
+
+    AdapterLock lock(runtime.path());
+    EXPECT_TRUE(lock.acquire());
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "app/AppContext.h"
+#include "core/AppContext.h"
 
 AppContext::AppContext(std::unique_ptr<HidController> controller, Sleeper& sleeper)
     : session(sleeper),

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+
+enum class CliCommand { Info, Read, Write, Default, Diff, Flash, DumpSvc, LoadSvc };
+
+struct CliOptions {
+    CliCommand command = CliCommand::Info;
+    QStringList files;  // the command's file arguments
+    QString output;     // read -o
+    bool dryRun = false;
+    bool each = false;
+    std::optional<int> count;  // write --each --count
+    bool yes = false;          // flash: the answer to the model question
+    bool json = false;
+    QString traceFile;
+    std::chrono::milliseconds timeout{10000};
+
+    std::optional<std::int32_t> simulateKind;  // none: the real adapter
+    QString simulateState;                     // the simulated servo's memory kept in this file
+    bool simulateIgnoresWrites = false;
+    bool simulateReplaceServo = false;
+
+    // Commands that work on the adapter (diff of two files does not).
+    bool needsAdapter() const { return !(command == CliCommand::Diff && files.size() == 2); }
+};
+
+// What the command line asks for: options to run, or a text to print and an exit code.
+struct ParsedCommandLine {
+    std::optional<CliOptions> options;
+    QString text;         // help or version (stdout), or the usage error (stderr)
+    int exitCode = 0;
+};
+
+ParsedCommandLine parseCliCommandLine(const QStringList& arguments);

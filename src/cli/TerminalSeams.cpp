@@ -1,0 +1,49 @@
+#include "cli/TerminalSeams.h"
+
+#include "cli/CliOutput.h"
+#include "firmware/FirmwareMessages.h"
+
+#include <QTextStream>
+#include <cstdio>
+#include <unistd.h>
+
+std::optional<QString> ArgumentFileDialogs::getOpenFileName(const QString&, int)
+{
+    return answer();
+}
+
+std::optional<QString> ArgumentFileDialogs::getSaveFileName(const QString&, int)
+{
+    return answer();
+}
+
+std::optional<QString> ArgumentFileDialogs::answer()
+{
+    asked_ = true;
+    if (path_.isEmpty()) return std::nullopt;
+    return path_;
+}
+
+void StderrErrorBox::showError(const QString& text)
+{
+    shown_ = true;
+    CliOutput::message(text);
+}
+
+bool TerminalConfirmation::confirm(const QString& modelName)
+{
+    const QString question = fwmsg::modelQuestion(modelName);
+    if (yes_) {
+        CliOutput::message(question + QStringLiteral(" [y/N] yes (--yes)"));
+        return true;
+    }
+    if (!isatty(STDIN_FILENO)) {
+        CliOutput::message(question + QStringLiteral(" [y/N] no (no terminal to ask on; --yes answers yes)"));
+        return false;
+    }
+    std::fputs(question.toLocal8Bit().append(" [y/N] ").constData(), stderr);
+    std::fflush(stderr);
+    QTextStream in(stdin);
+    const QString answer = in.readLine().trimmed().toLower();
+    return answer == QStringLiteral("y") || answer == QStringLiteral("yes");
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "cli/TerminalSeams.h"
+#include "core/AppContext.h"
+#include "core/ProgramCommands.h"
+
+#include <QString>
+#include <QStringList>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+// The window's logic without the window: the context and every command on one controller, with
+// the seams answered from the command line, and the waits a terminal run needs between commands
+// (the poll and the adapter's arrival run in the event loop while it waits).
+class Workbench {
+public:
+    Workbench(std::unique_ptr<HidController> controller, Sleeper& sleeper, bool yes);
+    Workbench(const Workbench&) = delete;
+    Workbench& operator=(const Workbench&) = delete;
+
+    void start() { context.start(); }
+
+    // Each waits until the adapter is ready / a servo the poll knows is in and identified / that
+    // servo is gone; false when `timeout` passes first or the run is interrupted.
+    bool waitForAdapter(std::chrono::milliseconds timeout);
+    bool waitForServo(std::optional<std::chrono::milliseconds> timeout);
+    bool waitForRemoval();
+
+    // Runs a command and returns the log lines it appended.
+    QStringList run(const std::function<void()>& command);
+
+    Session& session() { return context.session; }
+
+    ArgumentFileDialogs dialogs;
+    StderrErrorBox errors;
+    ShiftSwitch keyboard;
+    TerminalConfirmation confirmation;
+    AppContext context;
+    ProgramCommands commands;
+
+private:
+    bool waitUntil(const std::function<bool()>& done, std::optional<std::chrono::milliseconds> timeout);
+};
+
+// Ctrl+C asks the run to stop at the next wait; a second one ends it at once.
+void InstallInterruptHandler();
+bool Interrupted();

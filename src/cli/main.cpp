@@ -1,0 +1,25 @@
+#include "cli/CliOptions.h"
+#include "cli/CliOutput.h"
+#include "cli/CliRun.h"
+#include "cli/ExitCode.h"
+#include "cli/Workbench.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    // The adapter lock names the program by this name.
+    QCoreApplication::setApplicationName(QStringLiteral("servo-cli"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(SERVO_VERSION));
+
+    const ParsedCommandLine parsed = parseCliCommandLine(QCoreApplication::arguments());
+    if (!parsed.options) {
+        std::fputs(parsed.text.toLocal8Bit().append('\n').constData(), parsed.exitCode == kExitOk ? stdout : stderr);
+        return parsed.exitCode;
+    }
+    InstallInterruptHandler();
+    CliOutput out(parsed.options->json);
+    return out.finish(RunCli(*parsed.options, out));
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <memory>
+
+// Runs servo-cli as a process in a private directory, with its own $XDG_RUNTIME_DIR so that runs
+// of other tests do not share the adapter lock.
+class CliRunner {
+public:
+    struct Result {
+        int exitCode = -1;
+        QByteArray out;
+        QByteArray err;
+    };
+
+    CliRunner();
+
+    Result run(const QStringList& arguments) const;
+    // Starts a run and leaves it running.
+    std::unique_ptr<QProcess> start(const QStringList& arguments) const;
+    // A simulated run of `kind` whose servo memory is kept in state.txt between runs.
+    Result simulated(QStringList arguments, int kind = 850) const;
+
+    QString path(const QString& name) const { return dir_.filePath(name); }
+    QString runtimeDir() const { return runtime_.path(); }
+    QByteArray read(const QString& name) const;
+    void write(const QString& name, const QByteArray& content) const;
+    // The "memory" lines of the simulated state.
+    QByteArray memory() const;
+
+private:
+    QTemporaryDir dir_;
+    QTemporaryDir runtime_;
+};
