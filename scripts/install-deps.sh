@@ -10,6 +10,7 @@ packages=(
   xvfb xauth fonts-dejavu-core
   librsvg2-bin dpkg-dev lintian desktop-file-utils appstream
   qemu-system-x86 busybox-static udev kmod cpio xz-utils
+  clang libclang-rt-14-dev  # the fuzz harnesses: clang++ and libFuzzer's runtime
 )
 
 missing=()

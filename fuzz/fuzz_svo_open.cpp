@@ -1,0 +1,59 @@
+// The Open command on a .svo file, for each servo kind with a parameter block: a file of the kind's
+// length replaces the working block and reaches the editor; any other leaves everything as it was.
+
+#include "FuzzSupport.h"
+#include "files/FilesRig.h"
+#include "params/commands/KindParameters.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+
+namespace {
+
+const QString kWrongLength = QStringLiteral("Incorrect config file,please check it.");
+
+struct Rigs {
+    Rigs()
+    {
+        fuzz::EnsureApplication();
+        for (std::size_t i = 0; i < kinds.size(); ++i) rigs[i] = std::make_unique<FilesRig>(kinds[i]);
+    }
+    static constexpr std::array<std::int32_t, 3> kinds{kKind850, kKind855, kKind438};
+    std::array<std::unique_ptr<FilesRig>, 3> rigs;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static Rigs all;
+    const QByteArray file = fuzz::Bytes(data, size);
+    for (auto& rig : all.rigs) {
+        const QString path = rig->writeFile(QStringLiteral("in.svo"), file);
+        fuzz::Require(!path.isEmpty(), "input not written");
+        rig->clearRecords();
+        rig->workingBlock.fill(0xEE);
+        const WorkingBlock before = rig->workingBlock;
+        rig->session.state.EditorMatchesServo = false;
+        rig->dialogs.answers = {path};
+
+        rig->files.imgOpenClick();
+
+        const auto expected = static_cast<std::size_t>(ParameterImageLength(rig->session.state.ServoKind));
+        fuzz::Require(rig->errors.texts.isEmpty(), "a readable file showed an error");
+        if (size == expected) {
+            fuzz::Require(std::equal(data, data + size, rig->workingBlock.begin()), "opened bytes not in the block");
+            fuzz::Require(std::all_of(rig->workingBlock.begin() + static_cast<std::ptrdiff_t>(size),
+                                      rig->workingBlock.end(), [](std::uint8_t b) { return b == 0xEE; }),
+                          "bytes past the file's length changed");
+            fuzz::Require(rig->session.state.EditorMatchesServo, "opened values not taken as the servo's");
+            fuzz::Require(rig->log().isEmpty(), "an accepted file logged");
+        } else {
+            fuzz::Require(rig->workingBlock == before, "a refused file changed the working block");
+            fuzz::Require(!rig->session.state.EditorMatchesServo, "a refused file was taken as the servo's");
+            fuzz::Require(rig->log() == QStringList{kWrongLength}, "a refused file without its message");
+        }
+    }
+    return 0;
+}
