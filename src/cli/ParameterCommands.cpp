@@ -4,6 +4,7 @@
 #include "cli/ExitCode.h"
 #include "cli/ParameterImages.h"
 #include "files/ServoFacts.h"
+#include "params/commands/CommandLines.h"
 #include "cli/Workbench.h"
 #include "cli/WriteAndVerify.h"
 #include "files/FileAccess.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-const QString kReadDone = QStringLiteral("Success read parameter!");
 
 bool isJson(const QString& path)
 {

@@ -2,13 +2,13 @@
 
 #include "cli/ExitCode.h"
 #include "cli/Workbench.h"
+#include "params/commands/CommandLines.h"
 #include "params/commands/KindParameters.h"
 
 #include <QFileInfo>
 
 namespace {
 
-const QString kWriteDone = QStringLiteral("Success write parameter!");
 const QString kOpenRefused = QStringLiteral("Incorrect config file,please check it.");
 
 bool isSvo(const QString& path)

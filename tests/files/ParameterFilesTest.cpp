@@ -281,7 +281,8 @@ TEST(ReadableFiles, OpenAppliesOnlyTheFilesKeysOrNamesTheOneItRefuses)
         rig.files.imgOpenClick();
         return rig.session.cxm1.lines();
     };
-    EXPECT_EQ(open(R"({ "travel_range": 140 })"), QStringList{});
+    EXPECT_EQ(open(R"({ "travel_range": 140 })"),
+              QStringList{"Loaded " + rig.path("o.json") + ": press Write to send it to the servo"});
     EXPECT_EQ(rig.editor.rztrAngle.position(), 140);
     EXPECT_TRUE(rig.editor.ckInv.checked());
 

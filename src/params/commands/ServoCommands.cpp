@@ -1,4 +1,5 @@
 #include "params/commands/ServoCommands.h"
+#include "params/commands/CommandLines.h"
 
 #include "link/ProductionGate.h"
 #include "link/ServoText.h"
@@ -22,16 +23,12 @@ namespace {
 const QString kReadRefused = QStringLiteral("Error 01:Please check connect of module!");
 const QString kVersionFailed = QStringLiteral("Error 02:Please check connect of module!");
 const QString kReadFailed = QStringLiteral("Error 03:Can't read parameter!");
-const QString kReadDone = QStringLiteral("Success read parameter!");
-const QString kHighLevelRead = QStringLiteral("High Level Read Mode!");
 const QString kWriteRefused = QStringLiteral("Error 05:Please check connect or module");
 const QString kWriteReadFailed = QStringLiteral("Error 04:Can't read parameter!");
 const QString kWriteFailed = QStringLiteral("Error 06:Can't write parameter!");
-const QString kWriteDone = QStringLiteral("Success write parameter!");
 const QString kHighLevelWrite = QStringLiteral("High Level Write Mode!");
 const QString kHighLevelLoadFailed = QStringLiteral("Error 506:Can't write parameter!");
 const QString kHighLevelWriteFailed = QStringLiteral("Error 507:Can't write parameter!");
-const QString kDefaultDone = QStringLiteral("Success to default!");
 const QString kDefaultFailed = QStringLiteral("Error! Can't set default!");
 const QString kKind760Found = QStringLiteral(
     "A kind-760 servo was found: its parameters are not shown. Writing an engineering file (Shift+Write) "
