@@ -1,5 +1,5 @@
 // The Open command on a .svo file, for each servo kind with a parameter block: a file of the kind's
-// length replaces the working block and reaches the editor; any other leaves everything as it was.
+// length replaces the working block, reaches the editor and says so; any other leaves everything as it was.
 
 #include "FuzzSupport.h"
 #include "files/FilesRig.h"
@@ -12,6 +12,7 @@
 namespace {
 
 const QString kWrongLength = QStringLiteral("Incorrect config file,please check it.");
+const QString kLoaded = QStringLiteral("Loaded %1: press Write to send it to the servo");
 
 struct Rigs {
     Rigs()
@@ -48,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                       rig->workingBlock.end(), [](std::uint8_t b) { return b == 0xEE; }),
                           "bytes past the file's length changed");
             fuzz::Require(rig->session.state.EditorMatchesServo, "opened values not taken as the servo's");
-            fuzz::Require(rig->log().isEmpty(), "an accepted file logged");
+            fuzz::Require(rig->log() == QStringList{kLoaded.arg(path)}, "an accepted file without its one line");
         } else {
             fuzz::Require(rig->workingBlock == before, "a refused file changed the working block");
             fuzz::Require(!rig->session.state.EditorMatchesServo, "a refused file was taken as the servo's");
