@@ -137,7 +137,7 @@ struct UpdateBench {
     TXAes xs1;
     PickFile dialogs;
     AnswerYes yes;
-    FirmwareUpdate upf{session, {tmr1, xs1, dialogs, yes, [] {}, [] { return kFirmwareKeyByteDefault; }}};
+    FirmwareUpdate upf{session, {tmr1, xs1, dialogs, yes, [] {}, [] { return true; }, [] { return kFirmwareKeyByteDefault; }}};
 };
 
 void report(benchmark::State& state, std::size_t frames, double seconds)

@@ -46,7 +46,7 @@ struct ProgramParser {
         parser.setApplicationDescription(
             QStringLiteral("Programs digital RC servos through the USB HID programming adapter."));
         screenshot.setFlags(QCommandLineOption::HiddenFromHelp);
-        parser.addOptions({simulate, verbose, screenshot});
+        parser.addOptions({simulate, verbose, trace, screenshot});
         parser.addPositionalArgument(QStringLiteral("KIND"), QStringLiteral("The simulated servo's kind."),
                                      QStringLiteral("[KIND]"));
     }
@@ -60,6 +60,10 @@ struct ProgramParser {
                        "default 850), instead of a real one.")};
     const QCommandLineOption verbose{QStringLiteral("verbose"),
                                      QStringLiteral("Also print every line of the message log to standard error.")};
+    const QCommandLineOption trace{
+        QStringLiteral("trace"),
+        QStringLiteral("Write every report to and from the adapter to FILE, in the format of servo-cli --trace."),
+        QStringLiteral("FILE")};
     QCommandLineOption screenshot{
         QStringLiteral("screenshot"),
         QStringLiteral("Save a picture of the window once a servo is in (or clearly is not), then quit."),
@@ -90,5 +94,6 @@ RunOptions parseCommandLine(const QStringList& arguments)
         failWith(QStringLiteral("A servo kind is given only with --simulate."));
     options.verbose = p.parser.isSet(p.verbose);
     options.screenshotPath = p.parser.value(p.screenshot);
+    options.traceFile = p.parser.value(p.trace);
     return options;
 }

@@ -9,6 +9,7 @@ struct RunOptions {
     std::optional<std::int32_t> simulateKind;  // none: the real adapter through hidapi
     bool verbose = false;                      // every log line also to standard error
     QString screenshotPath;                    // grab the window once a servo is in, then quit
+    QString traceFile;                         // every report both ways goes here
 };
 
 // --help and --version print their text and end the program with 0; they need no display, so this

@@ -15,6 +15,7 @@ constexpr QRect kIdentityBox{360, 44, 252, 100};
 constexpr QRect kIdentityCard855{360, 10, 252, 76};
 constexpr QRect kFirmwareBox855{360, 94, 252, 52};
 constexpr QRect kOverloadCard{360, 152, 252, 188};
+constexpr QRect kAboutCard855{16, 154, 596, 186};  // what the kind-855 settings do, and the guide
 
 // Parameter rows: a caption chip and its track bar share a top.
 constexpr int kRowX = 28;
@@ -46,7 +47,8 @@ constexpr int kLevelPwmX = 528;
 constexpr int kLevelPwmWidth = 80;
 constexpr int kLevelHeight = 28;
 
-// img8, the link area at the top of the first page.
+// img8, the link area at the top of the first page; img10, its twin on the kind-855 page.
 constexpr QRect kGuideLink{448, 0, 161, 41};
+constexpr QRect kGuideLink855{kAboutCard855.right() - 170, kAboutCard855.bottom() - 48, 161, 41};
 
 }  // namespace layout

@@ -3,11 +3,18 @@
 #include "app/Theme.h"
 #include "link/MessageLog.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QMenu>
+#include <QSaveFile>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 
-LogView::LogView(MessageLog& log, QWidget* parent) : QPlainTextEdit(parent)
+LogView::LogView(MessageLog& log, QWidget* parent) : QPlainTextEdit(parent), log_(log)
 {
     setFont(theme::textFont());
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -31,4 +38,40 @@ void LogView::deleteLastLine()
     QTextCursor cursor(document()->lastBlock());
     cursor.select(QTextCursor::BlockUnderCursor);  // takes the line break before it too
     cursor.removeSelectedText();
+}
+
+QMenu* LogView::createLogMenu()
+{
+    QMenu* menu = createStandardContextMenu();
+    menu->addSeparator();
+    menu->addAction(tr("Copy all"), this, &LogView::copyAll)->setObjectName(QStringLiteral("copyAll"));
+    menu->addAction(tr("Save as…"), this, &LogView::saveAs)->setObjectName(QStringLiteral("saveAs"));
+    return menu;
+}
+
+void LogView::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createLogMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void LogView::copyAll()
+{
+    QApplication::clipboard()->setText(log_.lines().join(QLatin1Char('\n')));
+}
+
+void LogView::saveAs()
+{
+    const QString path = QFileDialog::getSaveFileName(this, tr("Save log"), QString(), tr("Text file (*.txt)"));
+    if (!path.isEmpty()) saveTo(path);
+}
+
+bool LogView::saveTo(const QString& path)
+{
+    QSaveFile file(path);
+    const QByteArray text = log_.stampedText().toUtf8();
+    if (file.open(QIODevice::WriteOnly | QIODevice::Text) && file.write(text) == text.size() && file.commit()) return true;
+    log_.append(QStringLiteral("Log not saved: %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    return false;
 }

@@ -10,7 +10,20 @@ class LogView : public QPlainTextEdit {
 public:
     LogView(MessageLog& log, QWidget* parent);
 
+    // The context menu: the text edit's own entries, then Copy all and Save as….
+    QMenu* createLogMenu();
+    // Saves the log with a timestamp on every line; a file that cannot be written gets a line in the log.
+    bool saveTo(const QString& path);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
 private:
+    void copyAll();
+    void saveAs();
+
     void appendLine(const QString& line);
     void deleteLastLine();
+
+    MessageLog& log_;
 };

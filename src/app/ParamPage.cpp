@@ -6,11 +6,13 @@
 #include "app/LevelSpinBox.h"
 #include "app/LinkArea.h"
 #include "app/Theme.h"
+#include "app/ValueChip.h"
 #include "app/artwork/Artwork.h"
 #include "params/editor/ParameterEditor.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QSlider>
@@ -30,6 +32,23 @@ int levelTop(int level) { return kLevelTop + level * kLevelPitch; }
 QRect levelCaptionAt(int level) { return {kLevelCaptionX, levelTop(level), kLevelCaptionWidth, kLevelHeight}; }
 QRect levelTimeAt(int level) { return {kLevelTimeX, levelTop(level), kLevelTimeWidth, kLevelHeight}; }
 QRect levelPwmAt(int level) { return {kLevelPwmX, levelTop(level), kLevelPwmWidth, kLevelHeight}; }
+
+// Shows `mirror` exactly while `watched` is hidden.
+class VisibilityMirror : public QObject {
+public:
+    VisibilityMirror(QWidget* mirror, QObject* parent) : QObject(parent), mirror_(mirror) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::HideToParent) mirror_->show();
+        if (event->type() == QEvent::ShowToParent) mirror_->hide();
+        return false;
+    }
+
+private:
+    QWidget* mirror_;
+};
 
 QGroupBox* groupBox(const char* name, const QString& title, QWidget* page, const QRect& rect)
 {
@@ -73,11 +92,23 @@ ParamPage::ParamPage(ParameterEditor& e, QWidget* parent) : QWidget(parent)
     ckNB = checkBox(e.ckNB, "ckNB", this, optionAt(0, 1));
     ckSSR = checkBox(e.ckSSR, "ckSSR", this, optionAt(1, 1));
     lbl7 = caption(e.lbl7, "lbl7", this, {kRowX, kLostCaptionTop, kCaptionWidth, kRowHeight});
+    // The bars of whole numbers also take a typed value.
+    MakeValueChip(lbl2, rztrAngle);
+    MakeValueChip(lbl6, rztrNeutral);
+    MakeValueChip(lbl4, rztrDamping);
+
     cbbLostPPM = choiceList(e.cbbLostPPM, "cbbLostPPM", this,
                             {kRowX, kLostListTop, kParamCard.right() - 12 - kRowX, 28});
 
     ckOLpro = checkBox(e.ckOLpro, "ckOLpro", this,
                        {kLevelCaptionX, kOverloadSwitchTop, kOverloadCard.width() - 24, 24});
+    // Kind 438 hides the switch: its levels always apply, and the card says so in the switch's place.
+    lblOLAlways = new QLabel(QStringLiteral("<b>Over Load Protection</b> always on"), this);
+    lblOLAlways->setObjectName(QStringLiteral("lblOLAlways"));
+    lblOLAlways->setGeometry(ckOLpro->geometry().adjusted(0, 0, 8, 0));
+    lblOLAlways->setFont(theme::textFont());
+    lblOLAlways->setVisible(ckOLpro->isHidden());
+    ckOLpro->installEventFilter(new VisibilityMirror(lblOLAlways, ckOLpro));
     lbl8 = caption(e.lbl8, "lbl8", this, levelCaptionAt(0));
     edtL1Time = levelEditor(e.edtL1Time, "edtL1Time", this, levelTimeAt(0));
     edtL1Time->setFont(theme::textFont());  // the start-up code gives its style to the other five
@@ -144,4 +175,21 @@ ParamPage855::ParamPage855(ParameterEditor& e, QWidget* parent) : QWidget(parent
     cxlbl6 = identityLabel("cxlbl6", this, {x, kIdentityCard855.top() + 50, width, 20});
     cxgrpbx4 = groupBox("cxgrpbx4", QStringLiteral("  Firmware  "), this, kFirmwareBox855);
     cxlbl7 = identityLabel("cxlbl7", cxgrpbx4, {12, 24, width, 20});
+
+    lblAbout = new QLabel(
+        QStringLiteral("<p><b>PWM Power</b> sets the motor's drive power, shown in percent.</p>"
+                       "<p><b>ProPTL</b> is the servo's protection time, in tenths of a second (0.0 to 25.5 s).</p>"
+                       "<p><b>Inversion</b> reverses the direction the servo turns.</p>"
+                       "<p>Write sends these settings to the servo; Save keeps them in a file.</p>"),
+        this);
+    lblAbout->setObjectName(QStringLiteral("lblAbout"));
+    lblAbout->setTextFormat(Qt::RichText);
+    lblAbout->setWordWrap(true);
+    lblAbout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblAbout->setFont(theme::textFont());
+    lblAbout->setGeometry(kAboutCard855.adjusted(12, 30, -190, -10));
+
+    img10 = new LinkArea(LinkArea::Look::Pill, QStringLiteral("Parameter guide"), QRect(10, 10, 141, 24), this);
+    img10->setObjectName(QStringLiteral("img10"));
+    img10->setGeometry(kGuideLink855);
 }

@@ -24,6 +24,7 @@ public:
     QLabel *lbl1, *lbl2, *lbl3, *lbl4, *lbl5, *lbl6, *lbl7, *lbl8, *lbl9, *lbl10;
     QSlider *rztrAngle, *rztrNeutral, *rztrDamping, *rztrPWM, *rztrSensi, *rztrPPM;
     QCheckBox *ckSoftStart, *ckInv, *ckNB, *ckSSR, *ckOLpro;
+    QLabel* lblOLAlways;  // in ckOLpro's place where the protection cannot be switched off
     QComboBox* cbbLostPPM;
     LevelSpinBox *edtL1Time, *edtL2Time, *edtL3Time, *edtL1PWM, *edtL2PWM, *edtL3PWM;
 
@@ -41,6 +42,8 @@ public:
     QLabel *lbl13, *lbl12;
     QSlider *rztr3, *rztr2;
     QCheckBox* ck1;
+    QLabel* lblAbout;
+    LinkArea* img10;
 
     QLabel *cxlbl5, *cxlbl6;
     QGroupBox* cxgrpbx4;

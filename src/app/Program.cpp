@@ -1,11 +1,13 @@
 #include "app/Program.h"
 
+#include "link/ServoText.h"
+
 Program::Program(std::unique_ptr<HidController> controller, Sleeper& sleeper, AdapterLock* lock, ProgramAnswers answers)
     : context_(std::move(controller), sleeper),
       Form1(context_.session, context_.editor, context_.rules, context_.blockEditor, context_.changes,
             context_.presence, commands()),
       Form2(&Form1),
-      dlgOpen1(&Form1),
+      dlgOpen1(&Form1, [this] { return ServoText(context_.session.state.ServoNameText); }),
       errorBox(&Form1),
       questions(&Form1),
       asked_(answers.questions ? *answers.questions : questions),
@@ -13,6 +15,7 @@ Program::Program(std::unique_ptr<HidController> controller, Sleeper& sleeper, Ad
       commands_(context_, {answers.dialogs ? *answers.dialogs : dlgOpen1, errorBox, keyboard, confirmation, asked_})
 {
     context_.presence.setLock(lock);
+    commands_.servo.setVerifyWrites(true);
     commands_.xs1.SetErrorReporter([this](const std::string& caption, const std::string& text) {
         ShowCipherMessage(&Form1, caption, text);
     });

@@ -6,6 +6,8 @@
 #include "core/ProgramCommands.h"
 #include "firmware/view/Form2Confirmation.h"
 #include "firmware/view/TForm2.h"
+#include "link/AdapterNotice.h"
+#include "link/NextSteps.h"
 
 #include <memory>
 
@@ -25,10 +27,15 @@ public:
     Program& operator=(const Program&) = delete;
 
     // Lets the controller report adapters, the ones already plugged in included.
-    void start() { context_.start(); }
+    void start()
+    {
+        context_.start();
+        adapterNotice_.start();
+    }
 
     Session& session() { return context_.session; }
     TForm1& window() { return Form1; }
+    AppContext& context() { return context_; }
 
 private:
     Commands commands();
@@ -43,4 +50,6 @@ private:
     QtKeyboardState keyboard;
     Form2Confirmation confirmation;
     ProgramCommands commands_;
+    AdapterNotice adapterNotice_{context_.session, std::chrono::seconds(5)};
+    NextSteps nextSteps_{context_.session.cxm1, context_.session.state};
 };

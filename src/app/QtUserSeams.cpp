@@ -1,6 +1,10 @@
 #include "app/QtUserSeams.h"
 
-#include <QFileDialog>
+#include "platform/FileNames.h"
+#include "platform/UserSettings.h"
+
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -14,27 +18,49 @@ QString filterAt(const QString& filters, int index)
     return list.value(index - 1, list.value(0));
 }
 
-// The entries show their names as given, without the pattern repeated after them.
-constexpr QFileDialog::Options kDialogOptions = QFileDialog::HideNameFilterDetails;
+const QString kLastFolderKey = QStringLiteral("files/lastFolder");
 
-std::optional<QString> answer(const QString& path)
+QString lastFolder()
 {
-    if (path.isEmpty()) return std::nullopt;
-    return path;
+    const QString folder = UserSettings().value(kLastFolderKey).toString();
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
 }
 
 }  // namespace
 
 std::optional<QString> QtFileDialogs::getOpenFileName(const QString& filters, int filterIndex)
 {
-    QString selected = filterAt(filters, filterIndex);
-    return answer(QFileDialog::getOpenFileName(owner_, QString(), QString(), filters, &selected, kDialogOptions));
+    return ask(QFileDialog::AcceptOpen, filters, filterIndex);
 }
 
 std::optional<QString> QtFileDialogs::getSaveFileName(const QString& filters, int filterIndex)
 {
-    QString selected = filterAt(filters, filterIndex);
-    return answer(QFileDialog::getSaveFileName(owner_, QString(), QString(), filters, &selected, kDialogOptions));
+    return ask(QFileDialog::AcceptSave, filters, filterIndex);
+}
+
+std::optional<QString> QtFileDialogs::ask(QFileDialog::AcceptMode mode, const QString& filters, int filterIndex)
+{
+    QFileDialog dialog(owner_, QString(), lastFolder(), filters);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    // The entries show their names as given, without the pattern repeated after them.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    // The dialog adds the suffix itself before it asks about overwriting; it follows the filter.
+    const auto followFilter = [&dialog](const QString& filter) {
+        dialog.setDefaultSuffix(FilterExtension(filter).mid(1));
+    };
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, followFilter);
+    const QString chosen = filterAt(filters, filterIndex);
+    dialog.selectNameFilter(chosen);
+    followFilter(chosen);
+    if (mode == QFileDialog::AcceptSave)
+        dialog.selectFile(SuggestedFileName(servoName_(), QDate::currentDate(), chosen));
+
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    QString path = dialog.selectedFiles().constFirst();
+    if (mode == QFileDialog::AcceptSave) path = WithFilterExtension(path, dialog.selectedNameFilter());
+    UserSettings().setValue(kLastFolderKey, QFileInfo(path).absolutePath());
+    return path;
 }
 
 bool QtKeyboardState::shiftHeld() const

@@ -15,7 +15,7 @@ QPushButton {
 }
 QPushButton:hover { border-color: #ff8a1f; color: #ffb066; }
 QPushButton:pressed { background: #ff8a1f; color: #17100e; border-color: #ff8a1f; }
-QPushButton:focus { outline: none; }
+QPushButton:focus { border: 2px solid #ff8a1f; }
 QPushButton:disabled { color: #6d625d; background: #242022; border-color: #2e2a2c; }
 QPushButton#vgcrnrbtnCornerButton6:hover { border-color: #e5484d; color: #ff8f92; }
 QPushButton#vgcrnrbtnCornerButton6:pressed { background: #e5484d; color: white; }

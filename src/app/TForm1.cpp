@@ -11,6 +11,7 @@
 #include "ui/WindowMover.h"
 #include "app/artwork/Artwork.h"
 #include "link/AdapterPresence.h"
+#include "link/ProductionGate.h"
 #include "link/Session.h"
 #include "params/editor/BlockEditor.h"
 #include "params/editor/EditorChanges.h"
@@ -22,6 +23,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QLabel>
+#include <QPushButton>
 #include <QShortcut>
 #include <QSlider>
 #include <QTabBar>
@@ -113,6 +115,13 @@ void TForm1::buildWorkingArea()
     cxpgcntrl1->addTab(cxtbsht1, QString());
     cxpgcntrl1->addTab(cxtbsht4, QString());
 
+    lblEditorHint = new QLabel(QStringLiteral("Press Read or Open to start editing"), rzpnl1);
+    lblEditorHint->setObjectName(QStringLiteral("lblEditorHint"));
+    lblEditorHint->setGeometry(176, 11, 256, 22);
+    lblEditorHint->setAlignment(Qt::AlignCenter);
+    lblEditorHint->setFont(theme::textFont());
+    lblEditorHint->setStyleSheet(theme::hintStyleSheet());
+
     vgscn1 = new SideBar(rzpnl1);
     vgscn1->setGeometry(620, 24, 105, 313);
 }
@@ -153,7 +162,10 @@ void TForm1::connectControls()
     connect(img7, &LinkArea::clicked, this, &TForm1::img7Click);
     connect(Image1, &LinkArea::clicked, this, &TForm1::Image1Click);
     connect(cxtbsht1->img8, &LinkArea::clicked, this, &TForm1::img8Click);
+    connect(cxtbsht4->img10, &LinkArea::clicked, this, &TForm1::img8Click);
 
+    defaultTip_ = vgscn1->vgcrnrbtnCornerButton9->toolTip();
+    upfTip_ = vgscn1->vgcrnrbtnCornerButton5->toolTip();
     connect(&s_.panel, &ServoPanel::changed, this, &TForm1::showPanel);
     showPanel();
 }
@@ -303,10 +315,20 @@ void TForm1::showPanel()
     else
         lblConnState->setText(QStringLiteral("No adapter: plug in the USB programming adapter"));
 
+    // Start values are no servo's: nothing to edit until a Read or an Open.
+    cxpgcntrl1->setEnabled(p.editorFilled);
+    lblEditorHint->setVisible(!p.editorFilled);
     cxpgcntrl1->setCurrentWidget(p.activePage == EditorPage::cxtbsht4 ? static_cast<QWidget*>(cxtbsht4)
                                                                       : static_cast<QWidget*>(cxtbsht1));
-    vgscn1->vgcrnrbtnCornerButton9->setEnabled(p.defaultEnabled);
-    vgscn1->vgcrnrbtnCornerButton5->setEnabled(p.upfEnabled);
+    showGate(vgscn1->vgcrnrbtnCornerButton9, p.defaultEnabled, defaultTip_);
+    showGate(vgscn1->vgcrnrbtnCornerButton5, p.upfEnabled, upfTip_);
+}
+
+void TForm1::showGate(QPushButton* button, bool enabled, const QString& tip)
+{
+    button->setEnabled(enabled);
+    // A greyed button says why it is greyed.
+    button->setToolTip(enabled ? tip : GateClosedReason(s_.state));
 }
 
 void TForm1::setSimulated(bool simulated)
@@ -333,9 +355,16 @@ void TForm1::vgcrnrbtnCornerButton9Click() { run(commands_.vgcrnrbtnCornerButton
 
 void TForm1::imgExitClick() { close(); }
 
-void TForm1::img7Click() { QDesktopServices::openUrl(projectLinks().img7); }
-void TForm1::Image1Click() { QDesktopServices::openUrl(projectLinks().Image1); }
-void TForm1::img8Click() { QDesktopServices::openUrl(projectLinks().img8); }
+void TForm1::img7Click() { openLink(projectLinks().img7); }
+void TForm1::Image1Click() { openLink(projectLinks().Image1); }
+void TForm1::img8Click() { openLink(projectLinks().img8); }
+
+void TForm1::openLink(const QUrl& address)
+{
+    // Without a browser the address is still of use, where the user looks.
+    if (!QDesktopServices::openUrl(address))
+        s_.cxm1.append(QStringLiteral("No web browser could be started: the page is at %1").arg(address.toString()));
+}
 
 void TForm1::closeEvent(QCloseEvent* event)
 {

@@ -17,6 +17,7 @@ class ParameterEditor;
 class QLabel;
 class QPushButton;
 class QTabWidget;
+class QUrl;
 class SideBar;
 class WindowMover;
 struct Session;
@@ -49,6 +50,7 @@ public:
     QLabel* imgNoConn;
     QLabel* lblConnState;  // the indicator's words
     QPushButton* btnRevert;  // shows the values read from the servo again; only while some differ
+    QLabel* lblEditorHint;  // why the editor is greyed before it holds a servo's values
 
     const WindowMover& mover() const { return *mover_; }
     // Says in the indicator's words that the adapter is the simulated one.
@@ -81,6 +83,8 @@ private:
     void FormCreate();
     void FormDestroy();
     void showPanel();
+    void openLink(const QUrl& address);
+    void showGate(QPushButton* button, bool enabled, const QString& tip);
 
     Session& s_;
     ParameterEditor& editor_;
@@ -91,4 +95,5 @@ private:
     Commands commands_;
     WindowMover* mover_;
     bool simulated_ = false;
+    QString defaultTip_, upfTip_;  // the tooltips of Default and UPF while they are enabled
 };

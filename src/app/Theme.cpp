@@ -38,8 +38,15 @@ QFont cardTitleFont()
 QString captionStyleSheet()
 {
     return QStringLiteral("QLabel { color: white; background: %1; border-radius: 4px; padding: 0 8px; }"
-                          "QLabel[marked=\"true\"] { color: %2; }")
-        .arg(rgb(kCaption), rgb(kAccent));
+                          "QLabel[marked=\"true\"] { color: %2; }"
+                          "QLabel:disabled { color: %3; }")
+        .arg(rgb(kCaption), rgb(kAccent), rgb(kMuted));
+}
+
+QString hintStyleSheet()
+{
+    return QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %1; border-radius: 11px; }")
+        .arg(rgb(kAccent), rgb(kDeep));
 }
 
 QString windowStyleSheet()
@@ -102,6 +109,12 @@ QGroupBox::title { subcontrol-origin: padding; subcontrol-position: top left; le
 
 QLabel { color: white; }
 QToolTip { color: white; background: %4; border: 1px solid %2; }
+
+/* The focus ring: Tab shows where it is. The frames are there unfocused too, so nothing moves. */
+QSlider, QCheckBox { border: 1px solid transparent; border-radius: 4px; }
+QSlider:focus, QCheckBox:focus, QPlainTextEdit#cxm1:focus { border: 1px solid %2; }
+QComboBox:focus { border: 2px solid %2; padding: 1px 5px; }
+QAbstractSpinBox:focus { border: 2px solid %2; padding: 1px 1px 1px 3px; }
 )")
         .arg(rgb(kLogBackground), rgb(kAccent), rgb(kCardBorder), rgb(kDeep), rgb(kAccentDark), rgb(kMuted),
              rgb(kCard.darker(115)), rgb(kCard));

@@ -22,5 +22,7 @@ QFont cardTitleFont();
 QString windowStyleSheet();
 // Style of a caption chip: white text on the caption colour, the accent colour while marked.
 QString captionStyleSheet();
+// A line of guidance laid over the window, in the accent colour.
+QString hintStyleSheet();
 
 }  // namespace theme

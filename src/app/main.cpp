@@ -4,21 +4,36 @@
 #include "app/RunHooks.h"
 #include "app/ServoApplication.h"
 #include "link/AdapterLock.h"
+#include "link/ReportTrace.h"
 #include "link/hidapi/HidapiController.h"
 #include "sim/SimulatedController.h"
 
 #include <QCoreApplication>
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <exception>
 
 namespace {
 
-std::unique_ptr<HidController> makeController(const RunOptions& options)
+std::unique_ptr<HidController> makeController(const RunOptions& options, std::optional<ReportTrace>& trace)
 {
-    if (!options.simulateKind) return std::make_unique<HidapiController>();
-    SimulatedAdapter::Config config;
-    config.servoKind = *options.simulateKind;
-    return std::make_unique<SimulatedController>(std::make_shared<SimulatedAdapter>(config));
+    std::unique_ptr<HidController> controller;
+    if (!options.simulateKind) {
+        controller = std::make_unique<HidapiController>();
+    } else {
+        SimulatedAdapter::Config config;
+        config.servoKind = *options.simulateKind;
+        controller = std::make_unique<SimulatedController>(std::make_shared<SimulatedAdapter>(config));
+    }
+    if (options.traceFile.isEmpty()) return controller;
+    trace.emplace(options.traceFile);
+    if (!trace->ok()) {
+        std::fprintf(stderr, "%s: cannot be written (%s).\n", qPrintable(options.traceFile),
+                     qPrintable(trace->errorString()));
+        std::exit(EXIT_FAILURE);
+    }
+    return std::make_unique<TracedController>(std::move(controller), *trace);
 }
 
 // The window's application object. Without a usable display the program ends with one sentence
@@ -48,7 +63,8 @@ int main(int argc, char** argv)
         const RunOptions options = parseCommandLine(app->arguments());
         ThreadSleeper sleeper;
         AdapterLock lock;
-        Program program(makeController(options), sleeper, &lock);
+        std::optional<ReportTrace> trace;  // outlives the program's controller
+        Program program(makeController(options, trace), sleeper, &lock);
         TForm1& Form1 = program.window();
         Form1.setSimulated(options.simulateKind.has_value());
         RunHooks hooks(program.session().cxm1, Form1, options);

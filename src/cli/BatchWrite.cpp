@@ -2,7 +2,7 @@
 #include "cli/CliOptions.h"
 #include "cli/CliOutput.h"
 #include "cli/ExitCode.h"
-#include "cli/ServoFacts.h"
+#include "files/ServoFacts.h"
 #include "cli/Workbench.h"
 #include "cli/WriteAndVerify.h"
 

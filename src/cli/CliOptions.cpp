@@ -45,6 +45,9 @@ Commands:
   dump-svc FILE             Save the servo's raw parameter bytes as an engineering file (.svc).
   load-svc FILE             Write an engineering file's bytes to the servo.
 
+Before write, default, load-svc and flash the servo's present parameters are saved as a .json
+file under $XDG_DATA_HOME/servo-programmer/backups (never deleted); --no-backup turns that off.
+
 Exit codes:
   0  success
   1  device or servo error (no adapter or servo, adapter in use, refused, a command's error)
@@ -97,10 +100,13 @@ ParsedCommandLine parseCliCommandLine(const QStringList& arguments)
     const QCommandLineOption each(QStringLiteral("each"), QStringLiteral("write: every servo attached from now on."));
     const QCommandLineOption count(QStringLiteral("count"), QStringLiteral("write --each: stop after N servos."),
                                    QStringLiteral("N"));
+    const QCommandLineOption noBackup(
+        QStringLiteral("no-backup"),
+        QStringLiteral("Keep no backup of the servo's parameters before write, default, load-svc and flash."));
     const QCommandLineOption yes(QStringLiteral("yes"),
                                  QStringLiteral("flash: answer yes when the servo's model cannot be determined."));
     parser.addOptions({help, version, simulate, simulateState, ignoreWrites, replaceServo, json, trace, timeout, output,
-                       dryRun, each, count, yes});
+                       dryRun, each, count, yes, noBackup});
     parser.addPositionalArgument(QStringLiteral("COMMAND"), QStringLiteral("One of the commands below."),
                                  QStringLiteral("COMMAND [FILE...]"));
 
@@ -126,6 +132,7 @@ ParsedCommandLine parseCliCommandLine(const QStringList& arguments)
     options.dryRun = parser.isSet(dryRun);
     options.each = parser.isSet(each);
     options.yes = parser.isSet(yes);
+    options.backup = !parser.isSet(noBackup);
 
     bool ok = false;
     const double seconds = parser.value(timeout).toDouble(&ok);

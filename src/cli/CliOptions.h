@@ -16,6 +16,7 @@ struct CliOptions {
     bool each = false;
     std::optional<int> count;  // write --each --count
     bool yes = false;          // flash: the answer to the model question
+    bool backup = true;        // off with --no-backup
     bool json = false;
     QString traceFile;
     std::chrono::milliseconds timeout{10000};

@@ -131,6 +131,7 @@ int RunCli(const CliOptions& options, CliOutput& out)
     int code = kExitOk;
     {
         Workbench bench(std::move(controller), sleeper, options.yes);
+        bench.commands.backups.setEnabled(options.backup);
         LogPrinter printer(bench.session().cxm1, isatty(STDERR_FILENO) != 0);
         code = runOnAdapter(bench, options, out);
     }

@@ -2,18 +2,15 @@
 #include "cli/CliOptions.h"
 #include "cli/CliOutput.h"
 #include "cli/ExitCode.h"
-#include "cli/ServoFacts.h"
+#include "files/ServoFacts.h"
+#include "firmware/FirmwareMessages.h"
+#include "params/commands/CommandLines.h"
 #include "cli/Workbench.h"
 
 #include <QJsonObject>
 
 namespace {
 
-const QString kReadDone = QStringLiteral("Success read parameter!");
-const QString kHighLevelRead = QStringLiteral("High Level Read Mode!");
-const QString kWriteDone = QStringLiteral("Success write parameter!");
-const QString kDefaultDone = QStringLiteral("Success to default!");
-const QString kUpdateDone = QStringLiteral("Success Update!");
 // Lines that say the file, not the servo, was at fault.
 const QString kEngineeringFileRefused[] = {QStringLiteral("Error 701:"), QStringLiteral("Error 702:")};
 const QString kFirmwareFileRefused[] = {QStringLiteral("Error Update-03"), QStringLiteral("Error 1030:"),
@@ -118,7 +115,7 @@ int RunFlash(Workbench& bench, const CliOptions& options, CliOutput& out)
     bench.dialogs.setPath(options.files.front());
     bench.errors.reset();
     const QStringList lines = bench.run([&bench] { bench.commands.update.imgUPFClick(); });
-    if (!lines.isEmpty() && lines.last() == kUpdateDone) return kExitOk;
+    if (!lines.isEmpty() && lines.last() == fwmsg::kSuccess) return kExitOk;
     for (const QString& refused : kFirmwareFileRefused)
         for (const QString& line : lines)
             if (line.startsWith(refused)) return out.fail(kExitFile, line, true);

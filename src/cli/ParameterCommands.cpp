@@ -3,7 +3,8 @@
 #include "cli/CliOutput.h"
 #include "cli/ExitCode.h"
 #include "cli/ParameterImages.h"
-#include "cli/ServoFacts.h"
+#include "files/ServoFacts.h"
+#include "params/commands/CommandLines.h"
 #include "cli/Workbench.h"
 #include "cli/WriteAndVerify.h"
 #include "files/FileAccess.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-const QString kReadDone = QStringLiteral("Success read parameter!");
 
 bool isJson(const QString& path)
 {

@@ -2,13 +2,13 @@
 
 #include "cli/ExitCode.h"
 #include "cli/Workbench.h"
+#include "params/commands/CommandLines.h"
 #include "params/commands/KindParameters.h"
 
 #include <QFileInfo>
 
 namespace {
 
-const QString kWriteDone = QStringLiteral("Success write parameter!");
 const QString kOpenRefused = QStringLiteral("Incorrect config file,please check it.");
 
 bool isSvo(const QString& path)
@@ -55,7 +55,7 @@ WriteResult WriteAndVerify(Workbench& bench, const WritePlan& plan)
         if (plan.throughEditor)
             servo.img5Click();
         else
-            servo.writeParameterImage(plan.target.bytes.data());
+            servo.writeParameterImage(plan.target.bytes.data(), plan.present.bytes.data());
     });
     if (lines.isEmpty()) return {kExitDevice, QStringLiteral("The write did not run."), {}};
     if (lines.last() != kWriteDone) return {kExitDevice, lines.last(), {}, true};

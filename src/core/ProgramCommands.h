@@ -2,6 +2,7 @@
 
 #include "cipher/TXAes.h"
 #include "core/AppContext.h"
+#include "core/BackupFiles.h"
 #include "files/EngineeringFiles.h"
 #include "files/ParameterFiles.h"
 #include "firmware/FirmwareUpdate.h"
@@ -31,6 +32,7 @@ struct ProgramCommands {
     TXAes xs1;
     WorkingBlock workingBlock{};
     EngineeringFiles engineering;
+    BackupFiles backups;
     ServoCommands servo;
     ParameterFiles files;
     FirmwareUpdate update;

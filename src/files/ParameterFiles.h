@@ -2,6 +2,8 @@
 
 #include "params/commands/WorkingBlock.h"
 
+#include <QString>
+
 struct Session;
 class BlockEditor;
 class EditorChanges;
@@ -10,21 +12,28 @@ class FileDialogs;
 class ErrorBox;
 
 // The Open and Save commands: the working block as a plain parameter file (.svo), the raw
-// image of the current kind's parameter block with nothing around it. A file is judged by its
-// length alone against the current servo kind. Neither command talks to the servo.
+// image of the current kind's parameter block with nothing around it, judged by its length alone
+// against the current servo kind; or, for a name ending in .json, as the readable format.
+// Neither command talks to the servo.
 class ParameterFiles {
 public:
     ParameterFiles(Session& session, BlockEditor& editor, EditorChanges& changes, WorkingBlock& workingBlock,
                    FileDialogs& dialogs, ErrorBox& errors, Questions& questions);
 
-    // Open asks before it replaces edits not written to the servo, and says how the file
+    // Open asks before it replaces edits neither written nor saved, and says how the file
     // differs from the servo.
     void imgOpenClick();
+    // Save keeps the change marks (the servo holds what it held) but counts the edits as kept.
     void imgSaveClick();
 
 private:
     // Kinds with a parameter block to save: 850, 855 and 438. Logs when there is none.
     bool kindCanBeSaved();
+    void openReadable(const QString& path);
+    // The log lines of a good Open: the file loaded, then how it differs from the servo.
+    void showOpened(std::int32_t kind, const QString& path);
+    // The working block with the editor's values assembled in.
+    WorkingBlock assembled() const;
 
     Session& session_;
     BlockEditor& editor_;

@@ -63,6 +63,11 @@ void FirmwareUpdate::run()
         modeFrameSent_ = true;
         parts_.imgReadClick();
     }
+    if (!parts_.backUp()) {
+        if (modeFrameSent_) sendModeFrame(kModeAfterUpdate);
+        parts_.tmr1.start();
+        return;
+    }
 
     if (!enterBootLoader()) return;
 

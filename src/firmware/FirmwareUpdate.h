@@ -22,6 +22,8 @@ struct FirmwareUpdateParts {
     FileDialogs& dlgOpen1;
     ModelConfirmation& form2;           // asked when the servo's model cannot be determined
     std::function<void()> imgReadClick; // the Read command
+    // Backs up the servo's parameters; false when the update must send nothing.
+    std::function<bool()> backUp;
     std::function<std::uint8_t()> firmwareKeyByte;
 };
 

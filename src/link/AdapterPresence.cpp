@@ -61,7 +61,8 @@ void AdapterPresence::reportUnusable(CheckOutFailure failure)
         return;
     case CheckOutFailure::PermissionDenied:
         s_.cxm1.append(kAccessDeniedLine);
-        break;
+        s_.panel.ShowDeniedAdapter();
+        return;
     case CheckOutFailure::OtherError:
         s_.cxm1.append(CannotOpenLine(jv1_.lastCheckOutReason()));
         break;

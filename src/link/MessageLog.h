@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDateTime>
+#include <QList>
 #include <QObject>
 #include <QStringList>
 
@@ -16,6 +18,9 @@ public:
     void repaintNow();
 
     const QStringList& lines() const { return lines_; }
+    // Every line after the local time it was appended at, "yyyy-MM-dd HH:mm:ss.zzz  line", each
+    // ended by a line break: the log as a bug report carries it.
+    QString stampedText() const;
 
 signals:
     void appended(const QString& line);
@@ -25,4 +30,5 @@ signals:
 
 private:
     QStringList lines_;
+    QList<QDateTime> times_;
 };

@@ -12,6 +12,7 @@ void ServoPanel::ShowConnection(bool isConnected)
 {
     connected = isConnected;
     adapterUnusable = false;
+    accessDenied = false;
     emit changed();
 }
 
@@ -19,6 +20,21 @@ void ServoPanel::ShowUnusableAdapter()
 {
     connected = false;
     adapterUnusable = true;
+    accessDenied = false;
+    emit changed();
+}
+
+void ServoPanel::ShowDeniedAdapter()
+{
+    ShowUnusableAdapter();
+    accessDenied = true;
+    emit changed();
+}
+
+void ServoPanel::setEditorFilled()
+{
+    if (editorFilled) return;
+    editorFilled = true;
     emit changed();
 }
 

@@ -23,6 +23,8 @@ public:
 
     bool connected = false;                            // imgConn shown (else imgNoConn)
     bool adapterUnusable = false;                      // not connected, but an adapter is there
+    bool accessDenied = false;                         // unusable because the system refused access
+    bool editorFilled = false;                         // a servo's or a file's values have been shown
     EditorPage activePage = EditorPage::cxtbsht1;
     bool defaultEnabled = true;                        // vgcrnrbtnCornerButton9
     bool upfEnabled = true;                            // vgcrnrbtnCornerButton5
@@ -31,6 +33,10 @@ public:
     void ShowConnection(bool isConnected);
     // Not connected although an adapter is plugged in: access denied, cannot be opened, no handshake.
     void ShowUnusableAdapter();
+    // Not connected because the system refused access to the adapter that is plugged in.
+    void ShowDeniedAdapter();
+    // The editor holds real values from now on (it shows start values until then).
+    void setEditorFilled();
     void setActivePage(EditorPage page);
     void setDefaultEnabled(bool enabled);
     void setUpfEnabled(bool enabled);

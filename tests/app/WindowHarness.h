@@ -25,6 +25,9 @@ struct WindowHarness {
                                         context->changes, context->presence, std::move(commands));
     }
 
+    // The editor holds values as after a Read, so it takes input.
+    void editorHoldsValues() { context->session.panel.setEditorFilled(); }
+
     // What the log view shows, line by line.
     QStringList shownLog() const { return form->cxm1->toPlainText().split(QLatin1Char('\n')); }
 

@@ -8,7 +8,11 @@ program=$1
 screenshot=$2
 kind=${3:-850}
 log=$(mktemp)
-trap 'rm -f "$log"' EXIT
+# A home of its own: the adapter lock, settings and backups of parallel runs never meet.
+home=$(mktemp -d)
+trap 'rm -rf "$log" "$home"' EXIT
+export XDG_RUNTIME_DIR=$home/run XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data
+mkdir -m 0700 "$XDG_RUNTIME_DIR"
 rm -f "$screenshot"
 
 status=0

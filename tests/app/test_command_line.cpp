@@ -1,6 +1,8 @@
 #include "app/CommandLine.h"
 
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TestCommandLine : public QObject {
@@ -35,6 +37,40 @@ private slots:
         QCOMPARE(options.simulateKind.value_or(0), kind);
         QCOMPARE(options.verbose, verbose);
         QCOMPARE(options.screenshotPath, screenshot);
+    }
+
+    // --trace records every report both ways, one line each: the clock, the direction, 64 bytes in hex.
+    void tracesEveryReport()
+    {
+        QTemporaryDir dir;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), dir.path());
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        const QString trace = dir.filePath(QStringLiteral("trace.txt"));
+        program.start(QStringLiteral(SERVO_PROGRAMMER),
+                      {QStringLiteral("--simulate"), QStringLiteral("--trace"), trace, QStringLiteral("--screenshot"),
+                       dir.filePath(QStringLiteral("w.png"))});
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitCode(), 0);
+
+        QFile file(trace);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        QVERIFY(lines.size() > 2);
+        QVERIFY(lines.last().isEmpty());
+        const QRegularExpression format(QStringLiteral("^\\d+ (out|in) [0-9a-f]{128}$"));
+        qsizetype out = 0;
+        qsizetype in = 0;
+        for (const QByteArray& line : lines.mid(0, lines.size() - 1)) {
+            const QRegularExpressionMatch match = format.match(QString::fromLatin1(line));
+            QVERIFY2(match.hasMatch(), line.constData());
+            (match.captured(1) == QStringLiteral("out") ? out : in) += 1;
+        }
+        // Each request of the handshake and the poll is answered.
+        QCOMPARE(in, out);
     }
 
     // The program itself with no display, as over ssh: help and version print and succeed; the

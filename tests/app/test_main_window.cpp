@@ -1,12 +1,20 @@
 #include "WindowHarness.h"
 
+#include "app/LevelSpinBox.h"
 #include "app/LinkArea.h"
 #include "app/LogView.h"
 #include "app/ParamPage.h"
 #include "app/SideBar.h"
+#include "app/Links.h"
+#include "app/Theme.h"
+#include "link/AdapterNotice.h"
+#include "link/ProductionGate.h"
 #include "ui/WindowMover.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
@@ -33,6 +41,26 @@ void dragAt(QWidget& window, QPoint point, QPoint by, Qt::MouseButton button)
     QMouseEvent release(QEvent::MouseButtonRelease, local + by, global + by, button, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(target, &release);
 }
+
+// Pixels of the accent colour in what `widget` shows.
+int accentPixels(QWidget* widget)
+{
+    const QImage image = widget->grab().toImage();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) count += image.pixelColor(x, y) == theme::kAccent;
+    return count;
+}
+
+// Takes the addresses handed to the desktop, as a browser would.
+class Browser : public QObject {
+    Q_OBJECT
+public slots:
+    void open(const QUrl& address) { opened.append(address); }
+
+public:
+    QList<QUrl> opened;
+};
 
 bool shownAt16(const QLabel* picture)
 {
@@ -245,11 +273,168 @@ private slots:
         QCOMPARE(h.shownLog(), log);
         QVERIFY(shownAt16(f.imgNoConn));
         QCOMPARE(f.lblConnState->text(), indicator);
-        QVERIFY(f.isEnabled());
-        QTest::keyClick(f.cxtbsht1->rztrAngle, Qt::Key_End);
-        QCOMPARE(f.cxtbsht1->lbl2->text(), QStringLiteral("Travel Range: 255"));
+        QVERIFY(f.vgscn1->isEnabled());
+        // Start values are no servo's: the editor waits, greyed, for a Read or an Open.
+        QVERIFY(!f.cxpgcntrl1->isEnabled());
+        QVERIFY(f.lblEditorHint->isVisibleTo(&f));
         QTest::mouseClick(f.vgscn1->vgcrnrbtnCornerButton6, Qt::LeftButton);
         QVERIFY(!f.isVisible());
+    }
+
+    void editorIsGreyedWithAHintUntilItHoldsAServosValues()
+    {
+        WindowHarness h({}, false);
+        TForm1& f = *h.form;
+        f.show();
+        h.context->start();
+        QVERIFY(!f.cxpgcntrl1->isEnabled());
+        QVERIFY(f.lblEditorHint->isVisible());
+
+        h.controller->plugIn();
+        QTRY_COMPARE(h.shownLog().value(2), QStringLiteral("Servo plug-in!"));  // the poll shows its values
+        QVERIFY(f.cxpgcntrl1->isEnabled());
+        QVERIFY(!f.lblEditorHint->isVisible());
+
+        h.controller->unplug();  // the values stay to be saved or written to the next servo
+        QVERIFY(f.cxpgcntrl1->isEnabled());
+    }
+
+    void noAdapterAfterAWhileSaysWhatToDo_data()
+    {
+        QTest::addColumn<bool>("plugged");
+        QTest::addColumn<int>("checkOutFailure");
+        QTest::addColumn<bool>("ruleInstalled");
+        QTest::addColumn<QString>("line");  // empty: nothing added
+        const QString denied = QStringLiteral("denied");
+        QTest::newRow("nothing plugged in") << false << int(CheckOutFailure::None) << false << kNoAdapterLine;
+        QTest::newRow("connected") << true << int(CheckOutFailure::None) << true << QString();
+        QTest::newRow("denied, rule installed") << true << int(CheckOutFailure::PermissionDenied) << true << denied;
+        QTest::newRow("denied, no rule") << true << int(CheckOutFailure::PermissionDenied) << false << QString();
+        QTest::newRow("cannot be opened") << true << int(CheckOutFailure::OtherError) << true << QString();
+    }
+
+    void noAdapterAfterAWhileSaysWhatToDo()
+    {
+        QFETCH(bool, plugged);
+        QFETCH(int, checkOutFailure);
+        QFETCH(bool, ruleInstalled);
+        QFETCH(QString, line);
+        QTemporaryDir rules;
+        const QString rule = rules.filePath(QStringLiteral("70-servo-adapter.rules"));
+        if (ruleInstalled) {
+            QFile file(rule);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        if (line == QStringLiteral("denied")) line = RuleInstalledButDeniedLine(rule);
+
+        WindowHarness h({}, plugged);
+        h.controller->setCheckOutFailure(CheckOutFailure(checkOutFailure), "No such device or address");
+        AdapterNotice notice(h.context->session, std::chrono::milliseconds(50), {rule});
+        h.context->start();
+        notice.start();
+        QTest::qWait(300);
+
+        const QStringList log = h.context->session.cxm1.lines();
+        const qsizetype added = std::count_if(log.begin(), log.end(), [](const QString& l) {
+            return l == kNoAdapterLine || l.startsWith(QStringLiteral("The udev rule"));
+        });
+        QCOMPARE(added, line.isEmpty() ? 0 : 1);
+        if (!line.isEmpty()) QVERIFY(log.contains(line));
+    }
+
+    void greyedDefaultAndUpfSayWhy_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("defaultTip");  // a part of it
+        QTest::addColumn<QString>("upfTip");
+        QTest::newRow("850") << 850 << "Restore" << "Update the servo's firmware";
+        QTest::newRow("855") << 855 << "kind-855" << "Update the servo's firmware";
+        QTest::newRow("438") << 438 << "kind-438" << "kind-438";
+    }
+
+    void greyedDefaultAndUpfSayWhy()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, defaultTip);
+        QFETCH(QString, upfTip);
+        SimulatedAdapter::Config config;
+        config.servoKind = kind;
+        WindowHarness h(config);
+        h.context->start();
+        QTRY_COMPARE(h.shownLog().value(2), QStringLiteral("Servo plug-in!"));
+        const SideBar& bar = *h.form->vgscn1;
+        QVERIFY2(bar.vgcrnrbtnCornerButton9->toolTip().contains(defaultTip),
+                 qPrintable(bar.vgcrnrbtnCornerButton9->toolTip()));
+        QVERIFY2(bar.vgcrnrbtnCornerButton5->toolTip().contains(upfTip),
+                 qPrintable(bar.vgcrnrbtnCornerButton5->toolTip()));
+
+        // A kind-850 servo made before the gate's date.
+        h.context->session.state.ServoKind = kKind850;
+        h.context->session.panel.setDefaultEnabled(false);
+        QVERIFY(bar.vgcrnrbtnCornerButton9->toolTip().contains(QStringLiteral("2020-05-01")));
+    }
+
+    void kindPagesFillTheirPlaces()
+    {
+        for (const int kind : {850, 438, 855}) {
+            SimulatedAdapter::Config config;
+            config.servoKind = kind;
+            WindowHarness h(config);
+            TForm1& f = *h.form;
+            f.show();
+            h.context->start();
+            QTRY_COMPARE(h.shownLog().value(2), QStringLiteral("Servo plug-in!"));
+            // Kind 438's levels always apply: the card says so where the switch was.
+            QCOMPARE(f.cxtbsht1->lblOLAlways->isVisible(), kind == 438);
+            QCOMPARE(f.cxtbsht1->ckOLpro->isVisible(), kind == 850);
+            if (kind != 855) continue;
+            QVERIFY(f.cxtbsht4->lblAbout->isVisible());
+            Browser browser;
+            QDesktopServices::setUrlHandler(projectLinks().img8.scheme(), &browser, "open");
+            QTest::mouseClick(f.cxtbsht4->img10, Qt::LeftButton);
+            QDesktopServices::unsetUrlHandler(projectLinks().img8.scheme());
+            QCOMPARE(browser.opened, QList<QUrl>{projectLinks().img8});
+        }
+    }
+
+    void linksWithoutABrowserLogTheirAddress()
+    {
+        WindowHarness h;
+        TForm1& f = *h.form;
+        const QStringList before = h.context->session.cxm1.lines();
+        // The offscreen platform starts no browser.
+        QTest::mouseClick(f.img7, Qt::LeftButton);
+        QCOMPARE(h.context->session.cxm1.lines().size(), before.size() + 1);
+        QVERIFY(h.context->session.cxm1.lines().constLast().endsWith(projectLinks().img7.toString()));
+
+        Browser browser;
+        QDesktopServices::setUrlHandler(projectLinks().Image1.scheme(), &browser, "open");
+        QTest::mouseClick(f.Image1, Qt::LeftButton);
+        QDesktopServices::unsetUrlHandler(projectLinks().Image1.scheme());
+        QCOMPARE(browser.opened, QList<QUrl>{projectLinks().Image1});
+        QCOMPARE(h.context->session.cxm1.lines().size(), before.size() + 1);
+    }
+
+    void focusShowsARingInTheAccentColour()
+    {
+        WindowHarness h;
+        TForm1& f = *h.form;
+        f.show();
+        QApplication::setActiveWindow(&f);
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        h.context->start();
+        QTRY_COMPARE(h.shownLog().value(2), QStringLiteral("Servo plug-in!"));
+
+        ParamPage& page = *f.cxtbsht1;
+        for (QWidget* control : std::initializer_list<QWidget*>{
+                 f.vgscn1->vgcrnrbtnCornerButton1, page.rztrAngle, page.ckSoftStart, page.cbbLostPPM,
+                 page.edtL1Time, f.cxm1}) {
+            f.vgscn1->vgcrnrbtnCornerButton6->setFocus();
+            const int unfocused = accentPixels(control);
+            control->setFocus(Qt::TabFocusReason);
+            QVERIFY(control->hasFocus());
+            QVERIFY2(accentPixels(control) > unfocused + 20, control->objectName().toLatin1());
+        }
     }
 };
 

@@ -1,8 +1,22 @@
 #include "app/Program.h"
+#include "files/ReadableParameters.h"
+#include "link/ReportTrace.h"
 #include "sim/SimulatedController.h"
+#include "sim/SimulatedServo.h"
 
+#include <QDir>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
+
+namespace {
+
+QByteArray rawOf(const std::vector<std::uint8_t>& bytes)
+{
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())).toHex();
+}
+
+}  // namespace
 
 // The program as main builds it, on a simulated adapter: the side bar's buttons reach the
 // commands of their subsystems.
@@ -17,7 +31,143 @@ class ProgramTest : public QObject {
         bool ask(const QString&, const QString&, const QString&) override { return true; }
     };
 
+    // The program on a simulated adapter, shown, with its servo in and the poll at rest.
+    // Every report to and from the adapter goes to `trace`.
+    struct Running {
+        explicit Running(const QString& path, SimulatedAdapter::Config config = {})
+            : adapter(std::make_shared<SimulatedAdapter>(config)),
+              tracePath(path),
+              trace(path),
+              program(std::make_unique<TracedController>(std::make_unique<SimulatedController>(adapter), trace),
+                      sleeper, nullptr, {nullptr, &yes})
+        {
+            program.window().show();
+            program.start();
+        }
+        bool ready()
+        {
+            const QStringList& log = program.session().cxm1.lines();
+            if (!QTest::qWaitFor([&] { return log.contains(QStringLiteral("Servo plug-in!")); }, 5000)) return false;
+            return QTest::qWaitFor([&] { return !program.session().state.PollBusy; }, 5000);
+        }
+        void click(const char* button)
+        {
+            QTRY_VERIFY(!program.session().state.PollBusy);
+            QTest::mouseClick(program.window().findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton);
+        }
+        std::vector<std::uint8_t> servoBlock() const { return adapter->servo()->read(0, 95).value(); }
+        QStringList lines() { return program.session().cxm1.lines(); }
+        // Requests with `command` sent so far.
+        qsizetype sent(std::uint8_t command) const
+        {
+            QFile file(tracePath);
+            if (!file.open(QIODevice::ReadOnly)) return -1;
+            const QByteArray prefix = QByteArray(" out 04") + QByteArray(1, char(command)).toHex();
+            qsizetype n = 0;
+            for (const QByteArray& line : file.readAll().split('\n')) n += line.contains(prefix) ? 1 : 0;
+            return n;
+        }
+
+        NoSleep sleeper;
+        AnswerYes yes;
+        std::shared_ptr<SimulatedAdapter> adapter;
+        QString tracePath;
+        ReportTrace trace;
+        Program program;
+    };
+
+    // Backups of every test go here, not to the user's data folder.
+    QTemporaryDir home_;
+
 private slots:
+    void initTestCase() { qputenv("XDG_DATA_HOME", home_.path().toLocal8Bit()); }
+
+    // Write and Default each leave one backup of the bytes the servo held before, named in the log.
+    void eachChangingCommandLeavesABackup()
+    {
+        QTemporaryDir data;
+        qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+        Running run(data.filePath(QStringLiteral("trace")));
+        QVERIFY(run.ready());
+        const QDir backups(data.path() + QStringLiteral("/servo-programmer/backups"));
+
+        // The backup line, the command's own lines, then what the window adds (Default's read-back).
+        const struct {
+            const char* button;
+            QStringList ending;
+        } cases[] = {
+            {"vgcrnrbtnCornerButton2", {QStringLiteral("Success write parameter!")}},
+            {"vgcrnrbtnCornerButton9",
+             {QStringLiteral("Success to default!"), QStringLiteral("Success read parameter!")}},
+        };
+        qsizetype count = 0;
+        for (const auto& c : cases) {
+            const QByteArray before = rawOf(run.servoBlock());
+            run.click(c.button);
+            const QStringList lines = run.lines();
+            QCOMPARE(lines.mid(lines.size() - c.ending.size()), c.ending);
+            const QString named = lines.at(lines.size() - c.ending.size() - 1);
+            QVERIFY2(named.startsWith(QStringLiteral("Backup saved: ")), qPrintable(named));
+            const QStringList files = backups.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+            QCOMPARE(files.size(), ++count);
+            const QString path = named.mid(14);
+            QVERIFY(path.startsWith(backups.path()));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const ReadableResult backup = readReadableParameters(file.readAll(), 850, nullptr);
+            QVERIFY2(backup.ok, qPrintable(backup.message));
+            QCOMPARE(rawOf({backup.block.begin(), backup.block.begin() + 95}), before);
+        }
+        qputenv("XDG_DATA_HOME", home_.path().toLocal8Bit());
+    }
+
+    // Where no backup can be written the command stops before it sends anything that changes the servo.
+    void aBackupThatCannotBeWrittenStopsTheCommand()
+    {
+        QTemporaryDir data;
+        // A file where the data folder should be: no folder can be made under it, not even by root.
+        const QString blocked = data.filePath(QStringLiteral("blocked"));
+        QFile file(blocked);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        qputenv("XDG_DATA_HOME", blocked.toLocal8Bit());
+        Running run(data.filePath(QStringLiteral("trace")));
+        QVERIFY(run.ready());
+        for (const char* button : {"vgcrnrbtnCornerButton2", "vgcrnrbtnCornerButton9"}) {
+            run.click(button);
+            QVERIFY2(run.lines().last().startsWith(QStringLiteral("Nothing sent: the backup could not be saved (")),
+                     qPrintable(run.lines().last()));
+        }
+        QCOMPARE(run.sent(0xCD) > 0, true);  // the trace does see the reads
+        QCOMPARE(run.sent(0xCB), 0);
+        QCOMPARE(run.sent(0x5A), 0);
+        qputenv("XDG_DATA_HOME", home_.path().toLocal8Bit());
+    }
+
+    // After a write the window reads back: a servo that keeps its bytes is named in one more line.
+    void aWriteTheServoIgnoredIsReported()
+    {
+        QTemporaryDir data;
+        qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+        SimulatedAdapter::Config config;
+        config.servoIgnoresWrites = true;
+        Running run(data.filePath(QStringLiteral("trace")), config);
+        QVERIFY(run.ready());
+        run.click("vgcrnrbtnCornerButton1");
+        QCOMPARE(run.lines().last(), QStringLiteral("Success read parameter!"));
+        // Nothing changed in the editor: what the servo keeps is what was sent.
+        run.click("vgcrnrbtnCornerButton2");
+        QCOMPARE(run.lines().last(), QStringLiteral("Success write parameter!"));
+
+        ParameterEditor& editor = run.program.context().editor;
+        editor.rztrAngle.setPosition(editor.rztrAngle.position() == 77 ? 78 : 77);
+        run.click("vgcrnrbtnCornerButton2");
+        const QStringList lines = run.lines();
+        QCOMPARE(lines.at(lines.size() - 2), QStringLiteral("Success write parameter!"));
+        QCOMPARE(lines.last(), QStringLiteral("Read back: the servo holds other values for Travel Range."));
+        qputenv("XDG_DATA_HOME", home_.path().toLocal8Bit());
+    }
+
     void sideBarButtonsRunTheirCommands()
     {
         NoSleep sleeper;

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
+#include <QSpinBox>
 #include <QtTest>
 #include <array>
 
@@ -22,6 +23,7 @@ private slots:
     void controlsMirrorTheirModelsBothWays()
     {
         WindowHarness h;
+        h.editorHoldsValues();
         ParameterEditor& e = h.context->editor;
         const ParamPage& p = *h.form->cxtbsht1;
 
@@ -60,9 +62,64 @@ private slots:
         QVERIFY(p.edtL3Time->isEnabled());
     }
 
+    void barsStepByOneWithArrowsAndByTenWithPageKeys()
+    {
+        WindowHarness h;
+        h.editorHoldsValues();
+        ParameterEditor& e = h.context->editor;
+        const ParamPage& p = *h.form->cxtbsht1;
+        e.rztrDamping.setPosition(200);
+        struct Step {
+            Qt::Key key;
+            int position;
+        };
+        for (const Step& step : {Step{Qt::Key_Right, 201}, Step{Qt::Key_Up, 202}, Step{Qt::Key_Left, 201},
+                                 Step{Qt::Key_PageUp, 211}, Step{Qt::Key_PageDown, 201}, Step{Qt::Key_Down, 200}}) {
+            QTest::keyClick(p.rztrDamping, step.key);
+            QCOMPARE(e.rztrDamping.position(), step.position);
+        }
+        QCOMPARE(p.lbl4->text(), QStringLiteral("Damping Factor: 200"));
+    }
+
+    void clickingAValueChipOpensAnEntryWithTheRange()
+    {
+        WindowHarness h;
+        h.editorHoldsValues();
+        h.form->show();
+        ParameterEditor& e = h.context->editor;
+        const ParamPage& p = *h.form->cxtbsht1;
+        e.rztrDamping.setPosition(200);
+
+        auto open = [&p]() -> QSpinBox* {
+            QTest::mouseClick(p.lbl4, Qt::LeftButton);
+            return p.findChild<QSpinBox*>(QStringLiteral("lbl4Entry"));
+        };
+        QSpinBox* entry = open();
+        QVERIFY(entry);
+        QCOMPARE(entry->minimum(), 50);
+        QCOMPARE(entry->maximum(), 600);
+        QCOMPARE(entry->value(), 200);
+        QVERIFY(entry->text().contains(QStringLiteral("50-600")));
+        entry->findChild<QLineEdit*>()->selectAll();
+        QTest::keyClicks(entry, QStringLiteral("315"));
+        QTest::keyClick(entry, Qt::Key_Return);
+        QCOMPARE(e.rztrDamping.position(), 315);
+        QCOMPARE(p.lbl4->text(), QStringLiteral("Damping Factor: 315"));
+        QTRY_VERIFY(!p.findChild<QSpinBox*>(QStringLiteral("lbl4Entry")));
+
+        entry = open();
+        QVERIFY(entry);
+        entry->findChild<QLineEdit*>()->selectAll();
+        QTest::keyClicks(entry, QStringLiteral("99"));
+        QTest::keyClick(entry, Qt::Key_Escape);  // keeps the old value
+        QCOMPARE(e.rztrDamping.position(), 315);
+        QTRY_VERIFY(!p.findChild<QSpinBox*>(QStringLiteral("lbl4Entry")));
+    }
+
     void levelEditorTakesTypedAndSteppedInput()
     {
         WindowHarness h;
+        h.editorHoldsValues();
         LevelEditor& model = h.context->editor.edtL1PWM;
         LevelSpinBox* spin = h.form->cxtbsht1->edtL1PWM;
         model.setEnabled(true);
@@ -109,6 +166,7 @@ private slots:
         QFETCH(QString, point);
         QLocale::setDefault(QLocale(locale));
         WindowHarness h;
+        h.editorHoldsValues();
         LevelEditor& model = h.context->editor.edtL2Time;
         LevelSpinBox* spin = h.form->cxtbsht1->edtL2Time;
         model.setEnabled(true);
@@ -136,6 +194,7 @@ private slots:
     void rowsFollowTheDisplayedKind()
     {
         WindowHarness h;
+        h.editorHoldsValues();
         const ParamPage& p = *h.form->cxtbsht1;
         const int base = p.lbl2->y();
         const std::array<std::uint8_t, 22> record438{};

@@ -4,6 +4,7 @@
 #include "link/AdapterLock.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -273,7 +274,7 @@ TEST_F(ServoCli, EngineeringFileRoundTrip)
     cli.write(QStringLiteral("travel.json"), kPartialTravel);
     ASSERT_EQ(cli.simulated({QStringLiteral("write"), QStringLiteral("travel.json")}).exitCode, 0);
 
-    const auto load = cli.simulated({QStringLiteral("load-svc"), QStringLiteral("x.svc")});
+    const auto load = cli.simulated({QStringLiteral("load-svc"), QStringLiteral("x.svc"), QStringLiteral("--no-backup")});
     EXPECT_EQ(load.exitCode, 0) << load.err.toStdString();
     EXPECT_TRUE(load.err.endsWith("High Level Write Mode!\nSuccess write parameter!\n"));
     EXPECT_EQ(cli.memory(), before);
@@ -359,3 +360,39 @@ TEST_F(ServoCli, HelpListsCommandsAndExitCodes)
 }
 
 }  // namespace
+
+// write, default and load-svc keep the servo's present bytes first; --no-backup keeps none; a
+// backup that cannot be written stops the command before the servo is changed.
+TEST_F(ServoCli, BackupsBeforeEachChangingCommand)
+{
+    const QDir backups(cli.path(QStringLiteral("data/servo-programmer/backups")));
+    const auto count = [&backups] { return backups.entryList({QStringLiteral("*.json")}, QDir::Files).size(); };
+    cli.write(QStringLiteral("travel.json"), kPartialTravel);
+    ASSERT_EQ(cli.simulated({QStringLiteral("dump-svc"), QStringLiteral("dump.svc")}).exitCode, 0);
+
+    const QList<QStringList> commands = {
+        {QStringLiteral("write"), QStringLiteral("travel.json")},
+        {QStringLiteral("default")},
+        {QStringLiteral("load-svc"), QStringLiteral("dump.svc")},
+    };
+    qsizetype expected = 0;
+    for (const QStringList& command : commands) {
+        const auto result = cli.simulated(command);
+        ASSERT_EQ(result.exitCode, 0) << command.join(' ').toStdString() << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains("Backup saved: " + backups.path().toUtf8())) << result.err.toStdString();
+        EXPECT_EQ(count(), ++expected) << command.join(' ').toStdString();
+    }
+    ASSERT_EQ(cli.simulated({QStringLiteral("default"), QStringLiteral("--no-backup")}).exitCode, 0);
+    EXPECT_EQ(count(), expected);
+
+    // A file where the data folder should be.
+    QDir(cli.path(QStringLiteral("data"))).removeRecursively();
+    cli.write(QStringLiteral("data"), "not a folder");
+    const QByteArray before = cli.memory();
+    const auto stopped = cli.simulated({QStringLiteral("write"), QStringLiteral("travel.json"), QStringLiteral("--trace"),
+                                        QStringLiteral("trace.txt")});
+    EXPECT_NE(stopped.exitCode, 0);
+    EXPECT_TRUE(stopped.err.contains("Nothing sent: the backup could not be saved (")) << stopped.err.toStdString();
+    EXPECT_EQ(cli.memory(), before);
+    EXPECT_FALSE(cli.read(QStringLiteral("trace.txt")).contains(" out 04cb")) << "a memory write was sent";
+}

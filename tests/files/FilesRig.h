@@ -6,6 +6,7 @@
 #include "files/HighLevelKey.h"
 #include "files/ParameterFiles.h"
 #include "files/SvcFormat.h"
+#include "params/commands/FakeBackup.h"
 #include "params/commands/ServoCommands.h"
 
 #include <QByteArray>
@@ -70,7 +71,8 @@ struct FilesRig : ServoRig {
     FakeErrorBox errors;
     TXAes xs1;
     EngineeringFiles engineering;
-    ServoCommands commands{session, blocks, changes, workingBlock, keyboard, questions, engineering};
+    FakeBackup backup;
+    ServoCommands commands{session, blocks, changes, workingBlock, keyboard, questions, engineering, backup};
     ParameterFiles files{session, blocks, changes, workingBlock, dialogs, errors, questions};
 };
 

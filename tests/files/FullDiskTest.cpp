@@ -1,80 +1,12 @@
 #include "FilesRig.h"
+#include "FullDisk.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 
-#include <algorithm>
-#include <csignal>
-
-#include <sys/mount.h>
-#include <sys/resource.h>
-#include <unistd.h>
-
 namespace {
-
-// While it lives, no file of this process grows beyond `bytes`: a write past that fails (EFBIG)
-// just as a write to a full disk does, without root and without a disk to fill.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of the process ending
-        const rlimit limit{std::min(bytes, old_.rlim_max), old_.rlim_max};
-        set_ = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-    bool set() const { return set_; }
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = SIG_DFL;
-    bool set_ = false;
-};
-
-// A tiny tmpfs mounted over a temporary directory for the life of the object. Needs root.
-class TinyFilesystem {
-public:
-    TinyFilesystem()
-    {
-        mounted_ = ::getuid() == 0 && dir_.isValid() &&
-                   ::mount("tmpfs", QFile::encodeName(dir_.path()).constData(), "tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC,
-                           "size=16k,mode=0700") == 0;
-    }
-    ~TinyFilesystem()
-    {
-        if (mounted_) ::umount2(QFile::encodeName(dir_.path()).constData(), MNT_DETACH);
-    }
-    TinyFilesystem(const TinyFilesystem&) = delete;
-    TinyFilesystem& operator=(const TinyFilesystem&) = delete;
-
-    bool mounted() const { return mounted_; }
-    QString path(const QString& name) const { return dir_.filePath(name); }
-
-    // Takes the space that is left with a filler file; true once a write has found the disk full.
-    bool fill() const
-    {
-        QFile filler(path(QStringLiteral("filler")));
-        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
-        const QByteArray chunk(512, 'F');
-        while (filler.write(chunk) == chunk.size()) {
-        }
-        return filler.error() == QFileDevice::ResourceError;  // ENOSPC
-    }
-
-private:
-    QTemporaryDir dir_;
-    bool mounted_ = false;
-};
 
 // A command that replaces a file with what it saves, and the log lines it writes on the way.
 struct SaveCase {
@@ -98,10 +30,10 @@ WorkingBlock filled(std::uint8_t value)
     return block;
 }
 
-class SaveOntoAFullDisk : public testing::TestWithParam<SaveCase> {
+class SaveThatCannotBeWritten : public testing::TestWithParam<SaveCase> {
 protected:
-    // Writes the old file, fills the disk with `fill`, runs the command over the old file and
-    // checks that nothing was lost: the old file as it was, no leftover temporary file, the
+    // Writes the old file; `fill` takes away the room or the right to write and runs the command
+    // over the old file (false: it could not). Then checks that nothing was lost: the old file as it was, no leftover temporary file, the
     // error box naming the path, the working block untouched.
     template <typename Fill>
     void expectNothingLost(FilesRig& rig, const QString& dir, Fill fill)
@@ -124,7 +56,7 @@ protected:
             if (c.engineering) rig.commands.imgReadClick();
             else rig.files.imgSaveClick();
         });
-        if (!full) GTEST_SKIP() << "the disk could not be made full";
+        if (!full) GTEST_SKIP() << "the disk could not be made full, nor the directory unwritable";
 
         QFile old(path);
         ASSERT_TRUE(old.open(QIODevice::ReadOnly));
@@ -136,7 +68,7 @@ protected:
     }
 };
 
-TEST_P(SaveOntoAFullDisk, WhenNoByteFits)
+TEST_P(SaveThatCannotBeWritten, WhenNoByteFits)
 {
     FilesRig rig(GetParam().kind);
     expectNothingLost(rig, rig.dir.path(), [](const auto& save) {
@@ -146,7 +78,7 @@ TEST_P(SaveOntoAFullDisk, WhenNoByteFits)
     });
 }
 
-TEST_P(SaveOntoAFullDisk, WhenOnlyPartFits)
+TEST_P(SaveThatCannotBeWritten, WhenOnlyPartFits)
 {
     FilesRig rig(GetParam().kind);
     expectNothingLost(rig, rig.dir.path(), [](const auto& save) {
@@ -156,7 +88,7 @@ TEST_P(SaveOntoAFullDisk, WhenOnlyPartFits)
     });
 }
 
-TEST_P(SaveOntoAFullDisk, OnARealFullFilesystem)
+TEST_P(SaveThatCannotBeWritten, OnARealFullFilesystem)
 {
     const TinyFilesystem disk;
     if (!disk.mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
@@ -168,7 +100,18 @@ TEST_P(SaveOntoAFullDisk, OnARealFullFilesystem)
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, SaveOntoAFullDisk,
+TEST_P(SaveThatCannotBeWritten, IntoAnUnwritableDirectory)
+{
+    const UnwritableDirectory dir;
+    FilesRig rig(GetParam().kind);
+    expectNothingLost(rig, dir.path({}), [&dir](const auto& save) {
+        if (!dir.seal()) return false;
+        save();
+        return true;
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, SaveThatCannotBeWritten,
                          testing::Values(SaveCase{"Save850", 850, false, {}}, SaveCase{"Save438", 438, false, {}},
                                          SaveCase{"Save855", 855, false, {}},
                                          SaveCase{"EngineeringRead850", 850, true,

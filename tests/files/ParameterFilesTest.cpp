@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <sys/stat.h>
 
@@ -13,8 +15,10 @@ namespace {
 
 const QString kWrongLength = "Incorrect config file,please check it.";
 const QString kOpenFilters =
-    "Servo config file(*.svo) (*.svo);;Servo firewire file(*.sfw) (*.sfw);;Servo config file(*.svc) (*.svc)";
-const QString kSaveFilters = "Servo config file(*.svo) (*.svo);;Servo config file(*.svc) (*.svc)";
+    "Servo config file(*.svo) (*.svo);;Servo firewire file(*.sfw) (*.sfw);;Servo config file(*.svc) (*.svc);;"
+    "Readable parameters(*.json) (*.json)";
+const QString kSaveFilters =
+    "Servo config file(*.svo) (*.svo);;Servo config file(*.svc) (*.svc);;Readable parameters(*.json) (*.json)";
 
 QByteArray pattern(qsizetype length, char seed)
 {
@@ -58,8 +62,9 @@ TEST(OpenCommand, AcceptsOnlyTheLengthOfTheCurrentKind)
             QByteArray loaded(95, char(0xEE));
             if (accepted) loaded.replace(0, expected, content);
             EXPECT_EQ(bytesOf(rig.workingBlock, 95), loaded) << kind << " " << length;
-            // An accepted file says only how it differs from the servo.
-            EXPECT_EQ(rig.log().contains(kWrongLength), !accepted) << kind << " " << length;
+            // An accepted file says it was loaded, then how it differs from the servo.
+            const QString loadedLine = "Loaded " + rig.path("p.svo") + ": press Write to send it to the servo";
+            EXPECT_EQ(rig.log().value(0), accepted ? loadedLine : kWrongLength) << kind << " " << length;
             if (!accepted) {
                 EXPECT_EQ(rig.log().size(), 1) << kind << " " << length;
                 EXPECT_EQ(rig.editorFingerprint(), editorBefore) << kind << " " << length;
@@ -83,7 +88,7 @@ TEST(OpenCommand, ShowsTheBlockForTheCurrentKind)
     none.files.imgOpenClick();
     EXPECT_EQ(none.workingBlock[4], 99);
     EXPECT_EQ(none.editor.rztrAngle.position(), angle);
-    EXPECT_TRUE(none.log().isEmpty());
+    EXPECT_EQ(none.log(), QStringList{"Loaded " + none.path("a.svo") + ": press Write to send it to the servo"});
 }
 
 TEST(OpenCommand, OpenedValuesMayBeWrittenIntoAServoWhoseParametersWereNotRead)
@@ -121,6 +126,7 @@ TEST(OpenCommand, AKind850FileOpensAsKind855)
     FilesRig to(855);
     to.dialogs.answers = {to.writeFile("s.svo", saved)};
     to.files.imgOpenClick();
+    EXPECT_EQ(to.log().value(0), "Loaded " + to.path("s.svo") + ": press Write to send it to the servo");
     EXPECT_FALSE(to.log().contains(kWrongLength));
     EXPECT_EQ(to.editor.rztr3.position(), std::uint8_t(saved[18]));
 }
@@ -137,7 +143,7 @@ TEST(SaveCommand, StoresTheEditorsValuesOverTheWorkingBlock)
         const WorkingBlock expected = rig.editorFingerprint();
         EXPECT_EQ(rig.readFile("s.svo"), bytesOf(expected, length)) << kind;
         EXPECT_EQ(rig.workingBlock, expected) << kind;
-        EXPECT_TRUE(rig.log().isEmpty());
+        EXPECT_EQ(rig.log(), QStringList{"Saved " + rig.path("s.svo")}) << kind;
     }
 }
 
@@ -241,15 +247,19 @@ TEST(OpenCommand, SaysHowTheFileDiffersFromTheServoAndMarksIt)
     file[4] = char(travel == 140 ? 141 : 140);
     file[5] = file[4];
     const QString opened = QString::number(static_cast<std::uint8_t>(file[4]));
+    const auto loaded = [&rig](const char* name) {
+        return "Loaded " + rig.path(name) + ": press Write to send it to the servo";
+    };
 
     rig.dialogs.answers = {rig.writeFile("same.svo", QByteArray(reinterpret_cast<const char*>(servo.data()), 95)),
                            rig.writeFile("other.svo", file)};
     rig.files.imgOpenClick();
-    EXPECT_EQ(rig.log(), QStringList{"Same as the servo"});
+    EXPECT_EQ(rig.log(), (QStringList{loaded("same.svo"), "Same as the servo"}));
     rig.clearRecords();
 
     rig.files.imgOpenClick();
-    EXPECT_EQ(rig.log(), QStringList{QStringLiteral("Travel Range: %1 → %2").arg(travel).arg(opened)});
+    EXPECT_EQ(rig.log(),
+              (QStringList{loaded("other.svo"), QStringLiteral("Travel Range: %1 → %2").arg(travel).arg(opened)}));
     EXPECT_EQ(rig.editor.lbl2.mark(), QStringLiteral("read from servo: %1").arg(travel));
     EXPECT_FALSE(rig.changes.hasUnwrittenEdits()) << "the opened values are kept in their file";
 
@@ -278,3 +288,65 @@ TEST(OpenCommand, AsksBeforeItReplacesUnwrittenEdits)
 }
 
 }  // namespace
+
+// Save to .json and Open of it give back every byte of the image, the ones no control shows too.
+TEST(ReadableFiles, SaveThenOpenIsByteExact)
+{
+    for (std::int32_t kind : {850, 855, 438}) {
+        SCOPED_TRACE(kind);
+        FilesRig rig(kind);
+        const qsizetype length = ParameterImageLength(kind);
+        rig.commands.img5Click();  // the working block now holds the servo's bytes
+        rig.editor.rztrAngle.setPosition(42);
+        rig.dialogs.answers = {rig.path("p.json")};
+        rig.files.imgSaveClick();
+        const WorkingBlock saved = rig.workingBlock;
+        const WorkingBlock shown = rig.editorFingerprint();
+        const QByteArray file = rig.readFile("p.json");
+        EXPECT_EQ(QJsonDocument::fromJson(file).object().value("raw").toString().toLatin1(),
+                  bytesOf(saved, length).toHex());
+
+        rig.editor.rztrAngle.setPosition(200);
+        rig.workingBlock.fill(0x77);
+        rig.session.state.EditorMatchesServo = false;
+        rig.dialogs.answers = {rig.path("p.json")};
+        rig.files.imgOpenClick();
+        EXPECT_EQ(bytesOf(rig.workingBlock, length), bytesOf(saved, length));
+        EXPECT_EQ(rig.editorFingerprint(), shown);
+        EXPECT_TRUE(rig.session.state.EditorMatchesServo);
+
+        rig.dialogs.answers = {rig.path("again.json")};
+        rig.files.imgSaveClick();
+        EXPECT_EQ(rig.readFile("again.json"), file);
+    }
+}
+
+// A partial file changes its keys only; a refused one leaves everything and names the key.
+TEST(ReadableFiles, OpenAppliesOnlyTheFilesKeysOrNamesTheOneItRefuses)
+{
+    FilesRig rig(850);
+    rig.commands.img5Click();
+    rig.editor.ckInv.setChecked(true);
+    const auto open = [&rig](const QByteArray& parameters, int kind = 850) {
+        rig.writeFile("o.json", R"({ "format": "servo-parameters", "version": 1, "kind": )" + QByteArray::number(kind)
+                                    + R"(, "parameters": )" + parameters + " }");
+        rig.dialogs.answers = {rig.path("o.json")};
+        rig.session.cxm1.clear();
+        rig.files.imgOpenClick();
+        return rig.session.cxm1.lines();
+    };
+    EXPECT_EQ(open(R"({ "travel_range": 140 })").value(0),
+              "Loaded " + rig.path("o.json") + ": press Write to send it to the servo");
+    EXPECT_EQ(rig.editor.rztrAngle.position(), 140);
+    EXPECT_TRUE(rig.editor.ckInv.checked());
+
+    const WorkingBlock before = rig.workingBlock;
+    const QStringList badValue = open(R"({ "travel_range": 300 })");
+    ASSERT_EQ(badValue.size(), 1);
+    EXPECT_TRUE(badValue.first().startsWith("travel_range")) << badValue.first().toStdString();
+    const QStringList wrongKind = open(R"({ "travel_range": 100 })", 855);
+    ASSERT_EQ(wrongKind.size(), 1);
+    EXPECT_TRUE(wrongKind.first().startsWith("kind")) << wrongKind.first().toStdString();
+    EXPECT_EQ(rig.editor.rztrAngle.position(), 140);
+    EXPECT_EQ(rig.workingBlock, before);
+}

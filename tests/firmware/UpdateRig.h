@@ -8,6 +8,7 @@
 #include "link/ServoPoll.h"
 #include "link/Session.h"
 #include "params/commands/HighLevelFiles.h"
+#include "params/commands/FakeBackup.h"
 #include "params/commands/ServoCommands.h"
 #include "params/editor/BlockEditor.h"
 #include "params/editor/EditorChanges.h"
@@ -124,11 +125,13 @@ public:
     NoShift keyboard;
     NoHighLevelFiles highLevel;
     AnswerYes questions;
-    ServoCommands servoCommands{session, blocks, changes, workingBlock, keyboard, questions, highLevel};
+    FakeBackup backup;
+    ServoCommands servoCommands{session, blocks, changes, workingBlock, keyboard, questions, highLevel, backup};
     TXAes xs1;
     FakeDialogs dlgOpen1;
     FakeConfirmation form2;
     std::function<std::uint8_t()> keyByte = [] { return kTestKeyByte; };
     FirmwareUpdate upf{session, {poll.tmr1, xs1, dlgOpen1, form2, [this] { servoCommands.readParameters(); },
+                                 [this] { return servoCommands.backUpPresent(); },
                                  [this] { return keyByte(); }}};
 };

@@ -95,4 +95,29 @@ TEST(FirmwareImage, ToolRefusesBadInputWithoutWritingAFile)
     EXPECT_FALSE(QFile::exists(out));
 }
 
+TEST(FirmwareImage, ToolDropsTheSpacesOfTheNameAsTheUpdateComparesIt)
+{
+    QTemporaryDir dir;
+    const QString packed = dir.filePath(QStringLiteral("image.sfw"));
+    // Twelve characters as typed, eight without the spaces.
+    ASSERT_EQ(fwpack({"--code", "0850", "--name", "SV 85 0 HV X", fixture("servo_image.hex"), packed},
+                     dir.filePath("none")),
+              0);
+    TXAes xs1;
+    const FirmwareFile file = DecryptAndLoad(xs1, packed, kFirmwareKeyByteDefault);
+    ASSERT_EQ(file.fault, FirmwareFault::None);
+    EXPECT_EQ(file.header.ModelName, "SV850HVX");
+}
+
+TEST(FirmwareImage, ToolHelpPrintsTheUsageAndSucceeds)
+{
+    for (const char* option : {"--help", "-h"}) {
+        QProcess process;
+        process.start(QStringLiteral(SERVO_FWPACK), {QLatin1String(option)});
+        ASSERT_TRUE(process.waitForFinished(30000));
+        EXPECT_EQ(process.exitCode(), 0) << option;
+        EXPECT_TRUE(process.readAllStandardOutput().startsWith("usage: servo-fwpack")) << option;
+    }
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include "firmware/BootPayload.h"
 #include "firmware/FirmwareLoader.h"
 #include "firmware/FirmwareMessages.h"
+#include "sim/SimulatedServo.h"
 
 #include <QDir>
 #include <QFile>
@@ -492,3 +493,29 @@ TEST_F(FirmwareUpdateTest, BootFramesNeedAReadyAdapterAndRepliesMustBeValid)
 }
 
 }  // namespace
+
+// The servo's parameters are backed up before the boot loader is entered; a backup that fails
+// ends the run before it, with the poll resumed.
+TEST_F(FirmwareUpdateTest, BacksUpTheParametersBeforeTheBootLoader)
+{
+    for (const bool fails : {false, true}) {
+        UpdateRig rig(kKind850);
+        rig.backup.active = true;
+        rig.backup.fails = fails;
+        const std::vector<std::uint8_t> present = rig.adapter->servo()->read(0, 95).value();
+        rig.update(rig.firmwareFile(kFile850));
+        ASSERT_EQ(rig.backup.kept.size(), 1u) << fails;
+        EXPECT_EQ(rig.backup.kept.front(), present);
+        const std::vector<std::uint8_t> sent = rig.commands();
+        ASSERT_GE(sent.size(), 2u);
+        EXPECT_EQ(sent.at(0), 0xCD);  // the block read in two chunks
+        EXPECT_EQ(sent.at(1), 0xCD);
+        if (fails) {
+            EXPECT_EQ(sent.size(), 2u);
+            EXPECT_TRUE(rig.poll.tmr1.isActive());
+        } else {
+            EXPECT_EQ(sent.at(2), cmdBootEnter);
+            EXPECT_EQ(rig.log().last(), fwmsg::kSuccess);
+        }
+    }
+}

@@ -69,6 +69,7 @@ void paintEditorPage855(QPainter& p, const QSize& size)
     paintGround(p, size);
     paintCard(p, kParamCard855, QStringLiteral("Servo Parameters"));
     paintCard(p, kIdentityCard855, QStringLiteral("Servo Information"));
+    paintCard(p, kAboutCard855, QStringLiteral("What these settings do"));
 }
 
 }  // namespace artwork

@@ -24,13 +24,21 @@ struct Arguments {
     std::string output;
 };
 
-void usage()
+void usage(std::ostream& out)
 {
-    std::cerr << "usage: servo-fwpack --code HHHH --name NAME INPUT.hex OUTPUT.sfw\n"
-                 "  --code  the servo model code, four hex digits (e.g. 0850)\n"
-                 "  --name  the servo model name as the tool shows it, without spaces, 1 to 8\n"
-                 "          characters (e.g. SV850HV)\n"
-                 "The file is encrypted under the firmware key (setting firmware/keyByte).\n";
+    out << "usage: servo-fwpack --code HHHH --name NAME INPUT.hex OUTPUT.sfw\n"
+           "       servo-fwpack --help\n"
+           "  --code  the servo model code, four hex digits (e.g. 0850)\n"
+           "  --name  the servo model name as the tool shows it (e.g. SV850HV); its spaces are\n"
+           "          removed, as the update compares names without them; 1 to 8 characters remain\n"
+           "The file is encrypted under the firmware key (setting firmware/keyByte).\n";
+}
+
+// The update compares model names with their spaces removed.
+std::string withoutSpaces(std::string name)
+{
+    std::erase(name, ' ');
+    return name;
 }
 
 std::optional<std::array<std::uint8_t, 2>> parseCode(const std::string& text)
@@ -51,7 +59,7 @@ std::optional<Arguments> parseArguments(int argc, char** argv)
         if ((argument == "--code" || argument == "--name") && i + 1 < argc) {
             const std::string value = argv[++i];
             if (argument == "--name") {
-                arguments.name = value;
+                arguments.name = withoutSpaces(value);
                 haveName = true;
                 continue;
             }
@@ -104,9 +112,16 @@ bool encrypt(const std::string& plainText, const std::string& output)
 
 int main(int argc, char** argv)
 {
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--help" || argument == "-h") {
+            usage(std::cout);
+            return 0;
+        }
+    }
     const auto arguments = parseArguments(argc, argv);
     if (!arguments) {
-        usage();
+        usage(std::cerr);
         return 2;
     }
     const auto text = readFile(arguments->input);

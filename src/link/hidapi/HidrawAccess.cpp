@@ -63,7 +63,11 @@ std::vector<EnumeratedDevice> enumerateHidraw(std::uint16_t vendorId, std::uint1
         if (info->path == nullptr
             || std::ranges::find(found, info->path, &EnumeratedDevice::path) != found.end())
             continue;
-        found.push_back({info->vendor_id, info->product_id, info->path, sysfsPath(info->path)});
+        // A device the kernel is removing can still be listed after its node has left sysfs; taken
+        // for a new one, it would arrive once more and leave again.
+        std::string device = sysfsPath(info->path);
+        if (device.empty()) continue;
+        found.push_back({info->vendor_id, info->product_id, info->path, std::move(device)});
     }
     hid_free_enumeration(list);
     return found;

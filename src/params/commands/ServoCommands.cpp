@@ -1,17 +1,22 @@
 #include "params/commands/ServoCommands.h"
+#include "params/commands/CommandLines.h"
 
 #include "link/ProductionGate.h"
 #include "link/ServoText.h"
 
 #include "link/Session.h"
 #include "params/commands/KindParameters.h"
+#include "params/commands/ParameterBackup.h"
 #include "params/editor/BlockEditor.h"
 #include "params/editor/EditorChanges.h"
+#include "params/editor/NamedParameters.h"
 #include "memory/ServoIdentity.h"
 #include "memory/VersionAnswer.h"
 #include "memory/WriteImage438.h"
 #include "platform/UserSeams.h"
 
+#include <QStringList>
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -19,20 +24,24 @@ namespace {
 const QString kReadRefused = QStringLiteral("Error 01:Please check connect of module!");
 const QString kVersionFailed = QStringLiteral("Error 02:Please check connect of module!");
 const QString kReadFailed = QStringLiteral("Error 03:Can't read parameter!");
-const QString kReadDone = QStringLiteral("Success read parameter!");
-const QString kHighLevelRead = QStringLiteral("High Level Read Mode!");
 const QString kWriteRefused = QStringLiteral("Error 05:Please check connect or module");
 const QString kWriteReadFailed = QStringLiteral("Error 04:Can't read parameter!");
 const QString kWriteFailed = QStringLiteral("Error 06:Can't write parameter!");
-const QString kWriteDone = QStringLiteral("Success write parameter!");
 const QString kHighLevelWrite = QStringLiteral("High Level Write Mode!");
 const QString kHighLevelLoadFailed = QStringLiteral("Error 506:Can't write parameter!");
 const QString kHighLevelWriteFailed = QStringLiteral("Error 507:Can't write parameter!");
-const QString kDefaultDone = QStringLiteral("Success to default!");
 const QString kDefaultFailed = QStringLiteral("Error! Can't set default!");
 const QString kDefaultNoAdapter = QStringLiteral("Default: nothing done, no adapter is ready.");
 const QString kDefaultQuestion =
     QStringLiteral("Restore factory settings of %1? The servo's present settings are kept in a backup.");
+const QString kKind760Found = QStringLiteral(
+    "A kind-760 servo was found: its parameters are not shown. Writing an engineering file (Shift+Write) "
+    "and updating its firmware (UPF) work.");
+const QString kBackupReadFailed =
+    QStringLiteral("Nothing sent: the servo's parameters could not be read for the backup.");
+const QString kVerifyReadFailed = QStringLiteral("Read back failed: the servo's parameters could not be compared.");
+const QString kVerifyDiffers = QStringLiteral("Read back: the servo holds other values for %1.");
+const QString kOtherBytes = QStringLiteral("bytes no parameter shows");
 const QString kForeignValues = QStringLiteral(
     "Nothing written: the editor still holds another servo's values. Read this servo or open a file first.");
 
@@ -55,14 +64,15 @@ std::int32_t KindOfAnswer(const VersionAnswer& answer)
 
 ServoCommands::ServoCommands(Session& session, BlockEditor& editor, EditorChanges& changes,
                              WorkingBlock& workingBlock, KeyboardState& keyboard, Questions& questions,
-                             HighLevelFiles& highLevel)
+                             HighLevelFiles& highLevel, ParameterBackup& backup)
     : session_(session),
       editor_(editor),
       changes_(changes),
       workingBlock_(workingBlock),
       keyboard_(keyboard),
       questions_(questions),
-      highLevel_(highLevel)
+      highLevel_(highLevel),
+      backup_(backup)
 {
 }
 
@@ -73,14 +83,15 @@ void ServoCommands::imgReadClick()
     readParameters();
 }
 
-void ServoCommands::readParameters()
+void ServoCommands::readParameters() { readServo(keyboard_.shiftHeld()); }
+
+void ServoCommands::readServo(bool highLevel)
 {
     const LinkState& state = session_.state;
     if (!state.AdapterReady || state.PollBusy) {
         session_.cxm1.append(kReadRefused);
         return;
     }
-    const bool highLevel = keyboard_.shiftHeld();
     // The identity of a kind-438 servo is read by the poll only.
     if (state.ServoKind == kKind438)
         readRecord438(highLevel);
@@ -141,7 +152,11 @@ void ServoCommands::forgetServo()
 void ServoCommands::showBlockKind(std::int32_t kind, const VersionAnswer& answer, const std::uint8_t* block,
                                   bool highLevel)
 {
-    if (kind == kKind760) return;
+    if (kind == kKind760) {
+        // The poll never knows this kind, so this line is all a user sees of it.
+        session_.cxm1.append(kKind760Found);
+        return;
+    }
     LinkState& state = session_.state;
     ServoPanel& panel = session_.panel;
     const ServoIdentity identity = IdentityFromBlock(answer, block);
@@ -209,20 +224,18 @@ void ServoCommands::writeEdited()
         session_.cxm1.append(kWriteReadFailed);
         return;
     }
+    if (!backUp(present.data())) return;
     std::copy_n(present.begin(), length, workingBlock_.begin());
     BuildParametersOfKind(editor_, kind, workingBlock_.data());
-    const bool written = sendWorkingBlock();
-    if (written) changes_.servoShown(kind, workingBlock_.data());
-    session_.cxm1.append(written ? kWriteDone : kWriteFailed);
+    reportWrite(sendWorkingBlock(), kWriteFailed, WrittenFrom::Editor);
 }
 
-void ServoCommands::writeParameterImage(const std::uint8_t* image)
+void ServoCommands::writeParameterImage(const std::uint8_t* image, const std::uint8_t* present)
 {
     if (!writeAllowed()) return;
+    if (!backUp(present)) return;
     std::copy_n(image, ParameterImageLength(session_.state.ServoKind), workingBlock_.begin());
-    const bool written = sendWorkingBlock();
-    if (written) changes_.servoHolds(session_.state.ServoKind, workingBlock_.data());
-    session_.cxm1.append(written ? kWriteDone : kWriteFailed);
+    reportWrite(sendWorkingBlock(), kWriteFailed, WrittenFrom::Elsewhere);
 }
 
 void ServoCommands::writeHighLevel()
@@ -237,9 +250,8 @@ void ServoCommands::writeHighLevel()
     case HighLevelLoad::Loaded:
         break;
     }
-    const bool written = sendWorkingBlock();
-    if (written) changes_.servoHolds(session_.state.ServoKind, workingBlock_.data());
-    session_.cxm1.append(written ? kWriteDone : kHighLevelWriteFailed);
+    if (!backUpPresent()) return;
+    reportWrite(sendWorkingBlock(), kHighLevelWriteFailed, WrittenFrom::Elsewhere);
 }
 
 bool ServoCommands::sendWorkingBlock()
@@ -266,11 +278,62 @@ void ServoCommands::vgcrnrbtnCornerButton9Click()
         return;
     // The poll may have started while the question was open.
     if (!state.AdapterReady || state.PollBusy) return;
+    if (!backUpPresent()) return;
     std::uint8_t reply = 0;
     const bool answered =
         session_.channel.ReadServoData(cmdRestoreDefaults, kRestoreDefaultsAddress, &reply, kRestoreDefaultsLength);
     const bool restored = answered && reply == kRestoreDefaultsDone;
     session_.cxm1.append(restored ? kDefaultDone : kDefaultFailed);
     // The editor would otherwise keep the old values, and the next Write would put them back.
-    if (restored) readParameters();
+    if (restored) readServo(false);
+}
+
+bool ServoCommands::backUp(const std::uint8_t* present)
+{
+    const std::int32_t kind = session_.state.ServoKind;
+    return !backup_.wanted(kind) || backup_.keep(kind, present);
+}
+
+bool ServoCommands::backUpPresent()
+{
+    const std::int32_t kind = session_.state.ServoKind;
+    if (!backup_.wanted(kind)) return true;
+    Block present{};
+    if (!ReadParameterImage(session_.channel, kind, present.data())) {
+        session_.cxm1.append(kBackupReadFailed);
+        return false;
+    }
+    return backup_.keep(kind, present.data());
+}
+
+void ServoCommands::reportWrite(bool written, const QString& failure, WrittenFrom from)
+{
+    session_.cxm1.append(written ? kWriteDone : failure);
+    if (!written) return;
+    const std::int32_t kind = session_.state.ServoKind;
+    if (from == WrittenFrom::Editor)
+        changes_.servoShown(kind, workingBlock_.data());
+    else
+        changes_.servoHolds(kind, workingBlock_.data());
+    if (verifyWrites_) verifyWritten();
+}
+
+void ServoCommands::verifyWritten()
+{
+    const std::int32_t kind = session_.state.ServoKind;
+    Block held{};
+    if (!ReadParameterImage(session_.channel, kind, held.data())) {
+        session_.cxm1.append(kVerifyReadFailed);
+        return;
+    }
+    // Of a kind-438 record only the bytes of the write image are written.
+    const std::size_t compared = kind == kKind438 ? kHighLevelCount438 : kBlockLength;
+    if (std::equal(held.begin(), held.begin() + compared, workingBlock_.begin())) return;
+    QStringList names;
+    for (const ParameterChange& change : changedParameters(kind, workingBlock_.data(), held.data()))
+        names.append(change.caption);
+    if (names.isEmpty()) names.append(kOtherBytes);
+    session_.cxm1.append(kVerifyDiffers.arg(names.join(QStringLiteral(", "))));
+    // The marks then show what the servo really holds.
+    changes_.servoHolds(kind, held.data());
 }

@@ -105,6 +105,7 @@ BlockEditor::BlockEditor(ParameterEditor& editor, ServoPanel& panel, const LinkS
 
 void BlockEditor::ShowParameters850(const std::uint8_t* block)
 {
+    panel_.setEditorFilled();
     ParameterEditor& e = editor_;
     const std::uint8_t flags = block[block850::OptionFlags];
 
@@ -178,6 +179,7 @@ void BlockEditor::ShowParameters850(const std::uint8_t* block)
 
 void BlockEditor::ShowParameters855(const std::uint8_t* block)
 {
+    panel_.setEditorFilled();
     ParameterEditor& e = editor_;
     panel_.setUpfEnabled(true);
     panel_.setDefaultEnabled(false);
@@ -188,6 +190,7 @@ void BlockEditor::ShowParameters855(const std::uint8_t* block)
 
 void BlockEditor::ShowParameters438(const std::uint8_t* record)
 {
+    panel_.setEditorFilled();
     ParameterEditor& e = editor_;
     const std::uint8_t flags = record[record438::OptionFlags];
 

@@ -14,7 +14,8 @@ namespace {
 const QString kSameAsServo = QStringLiteral("Same as the servo");
 const QString kMarkPrefix = QStringLiteral("read from servo: ");
 const QString kDiscardQuestion =
-    QStringLiteral("The editor holds changes that are not written to the servo. Discard them?");
+    QStringLiteral("The editor holds changes that are neither written to the servo nor saved to a file. "
+                   "Discard them?");
 const QString kDiscard = QStringLiteral("Discard");
 const QString kKeepEditing = QStringLiteral("Keep editing");
 
@@ -85,7 +86,7 @@ void EditorChanges::servoHolds(std::int32_t kind, const std::uint8_t* image)
     update();
 }
 
-void EditorChanges::valuesOpened(std::int32_t kind, const std::uint8_t* image)
+void EditorChanges::valuesKept(std::int32_t kind, const std::uint8_t* image)
 {
     kept_ = imageOf(kind, image);
     update();

@@ -16,7 +16,7 @@ class ParameterEditor;
 class Questions;
 
 // What the editor shows against two remembered images: what the servo holds (the last attach,
-// Read or Write) and what the user last had kept somewhere (those, or the last Open). A value
+// Read or Write) and what the user last had kept somewhere (those, or the last Open or Save). A value
 // that differs from the servo's marks its caption; a difference from the kept image is an edit
 // a Read, Open or Exit would lose. The detection poll shows a new servo through this.
 class EditorChanges : public QObject, public ParameterDisplay {
@@ -32,8 +32,8 @@ public:
     void servoShown(std::int32_t kind, const std::uint8_t* image);
     // The servo took bytes the editor does not show (an engineering file).
     void servoHolds(std::int32_t kind, const std::uint8_t* image);
-    // The editor shows an opened file's values.
-    void valuesOpened(std::int32_t kind, const std::uint8_t* image);
+    // The editor's values are kept in a file (opened or saved): losing them loses nothing.
+    void valuesKept(std::int32_t kind, const std::uint8_t* image);
 
     // The editor's values that differ from the servo's, in the window's order; before is the
     // servo's value, after the editor's.

@@ -2,6 +2,7 @@
 
 #include "ServoRig.h"
 #include "params/commands/HighLevelFiles.h"
+#include "params/commands/FakeBackup.h"
 #include "params/commands/ServoCommands.h"
 
 #include <algorithm>
@@ -26,5 +27,6 @@ struct CommandRig : ServoRig {
     explicit CommandRig(std::int32_t kind) : ServoRig(kind) {}
 
     FakeHighLevelFiles files;
-    ServoCommands commands{session, blocks, changes, workingBlock, keyboard, questions, files};
+    FakeBackup backup;
+    ServoCommands commands{session, blocks, changes, workingBlock, keyboard, questions, files, backup};
 };

@@ -10,7 +10,8 @@ namespace {
 using PE = ParameterEditor;
 using Bytes = std::vector<std::uint8_t>;
 
-const QString kDiscardQuestion = "The editor holds changes that are not written to the servo. Discard them?";
+const QString kDiscardQuestion =
+    "The editor holds changes that are neither written to the servo nor saved to a file. Discard them?";
 
 // A value of each kind's editor moved away from what the servo holds, and the caption that names it.
 struct MarkCase {

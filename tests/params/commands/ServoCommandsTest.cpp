@@ -25,6 +25,9 @@ const QString ReadOk = "Success read parameter!";
 const QString WriteOk = "Success write parameter!";
 const QString HighRead = "High Level Read Mode!";
 const QString HighWrite = "High Level Write Mode!";
+const QString Kind760Found =
+    "A kind-760 servo was found: its parameters are not shown. Writing an engineering file (Shift+Write) and "
+    "updating its firmware (UPF) work.";
 const QString DefaultOk = "Success to default!";
 const QString DefaultFailed = "Error! Can't set default!";
 const QString DefaultNoAdapter = "Default: nothing done, no adapter is ready.";
@@ -124,8 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"kind 850 shift", 850, shift, {ReadOk, HighRead}, kVersion + kBlockRead},
         CommandCase{"kind 855", 855, {}, {ReadOk}, kVersion + kBlockRead},
         CommandCase{"kind 855 shift", 855, shift, {ReadOk}, kVersion + kBlockRead},
-        CommandCase{"kind 760", 760, {}, {}, kVersion + kBlockRead},
-        CommandCase{"kind 760 shift", 760, shift, {}, kVersion + kBlockRead},
+        CommandCase{"kind 760", 760, {}, {Kind760Found}, kVersion + kBlockRead},
+        CommandCase{"kind 760 shift", 760, shift, {Kind760Found}, kVersion + kBlockRead},
         CommandCase{"kind 438 without version query", 438, {}, {ReadOk}, kRecordRead},
         CommandCase{"kind 438 shift", 438, shift, {ReadOk, HighRead}, kRecordRead},
         CommandCase{"no servo", 0, {}, {E02}, kVersion},
@@ -430,3 +433,54 @@ TEST(WriteCommand, ShiftSendsTheLoadedBytesWithoutTheEditor)
 }
 
 }  // namespace
+
+// Each command that changes the servo backs up its present bytes first: Write those it reads
+// anyway, Shift+Write and Default one extra read before they send. A backup that fails stops the
+// command before it sends anything that changes the servo.
+TEST(Backups, EachCommandKeepsThePresentBytesOrSendsNothing)
+{
+    const QString BackupReadFailed = "Nothing sent: the servo's parameters could not be read for the backup.";
+    using CommandOf = void (ServoCommands::*)();
+    const struct {
+        const char* name;
+        std::int32_t kind;
+        CommandOf command;
+        Arrange arrange;
+        Requests sentWhenKept;
+        Requests sentWhenRefused;
+    } cases[] = {
+        {"write 850", 850, &ServoCommands::img5Click, {}, kBlockRead + kBlockWrite, kBlockRead},
+        {"write 438", 438, &ServoCommands::img5Click, {}, kRecordRead + kImageWrite, kRecordRead},
+        {"shift write 850", 850, &ServoCommands::img5Click, highLevel(HighLevelLoad::Loaded), kBlockRead + kBlockWrite,
+         kBlockRead},
+        {"shift write 438", 438, &ServoCommands::img5Click, highLevel(HighLevelLoad::Loaded), kRecordRead + kImageWrite,
+         kRecordRead},
+        // Default then reads the restored values back, as Read does.
+        {"default 850", 850, &ServoCommands::vgcrnrbtnCornerButton9Click, {}, kBlockRead + kDefault + kVersion + kBlockRead,
+         kBlockRead},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool fails : {false, true}) {
+            CommandRig rig(c.kind);
+            rig.backup.active = true;
+            rig.backup.fails = fails;
+            if (c.arrange) c.arrange(rig);
+            const std::uint16_t address = c.kind == 438 ? 0x55A7 : 0;
+            const Bytes present = rig.servoBytes(address, ParameterImageLength(c.kind));
+            (rig.commands.*c.command)();
+            ASSERT_EQ(rig.backup.kept.size(), 1u);
+            EXPECT_EQ(rig.backup.kept.front(), present);
+            EXPECT_EQ(rig.requests(), fails ? c.sentWhenRefused : c.sentWhenKept);
+        }
+    }
+
+    // The extra read fails: nothing is kept and the command sends nothing more.
+    CommandRig rig(850);
+    rig.backup.active = true;
+    rig.adapter->injectFault(Fault::Refused, 1);
+    rig.commands.vgcrnrbtnCornerButton9Click();
+    EXPECT_TRUE(rig.backup.kept.empty());
+    EXPECT_EQ(rig.log(), QStringList{BackupReadFailed});
+    EXPECT_EQ(rig.requests(), Requests{kBlockRead[0]});
+}

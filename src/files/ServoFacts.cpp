@@ -1,4 +1,4 @@
-#include "cli/ServoFacts.h"
+#include "files/ServoFacts.h"
 
 #include "link/Session.h"
 

@@ -1,0 +1,81 @@
+#include "app/ValueChip.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QSlider>
+#include <QSpinBox>
+
+namespace {
+
+// The entry over the chip; it removes itself once it has set the bar or been cancelled.
+class ChipEntry : public QSpinBox {
+public:
+    ChipEntry(QLabel* chip, QSlider* bar) : QSpinBox(chip->parentWidget()), bar_(bar)
+    {
+        setObjectName(chip->objectName() + QStringLiteral("Entry"));
+        setGeometry(chip->geometry().adjusted(0, -2, 0, 2));
+        setFont(chip->font());
+        setRange(bar->minimum(), bar->maximum());
+        setValue(bar->value());
+        setPrefix(chip->text().section(QLatin1Char(':'), 0, 0) + QStringLiteral(": "));
+        setSuffix(QStringLiteral("  (%1-%2)").arg(bar->minimum()).arg(bar->maximum()));
+        setToolTip(QStringLiteral("Type a value and press Enter; Escape keeps the old one"));
+        connect(this, &QSpinBox::editingFinished, this, [this] { close(true); });
+        show();
+        raise();
+        setFocus(Qt::MouseFocusReason);
+        selectAll();
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Escape) {
+            close(false);
+            return;
+        }
+        QSpinBox::keyPressEvent(event);
+    }
+
+private:
+    void close(bool apply)
+    {
+        if (closed_) return;
+        closed_ = true;
+        if (apply && bar_) bar_->setValue(value());  // the bar's own change runs the editor's rules
+        hide();
+        deleteLater();
+    }
+
+    QPointer<QSlider> bar_;
+    bool closed_ = false;
+};
+
+class ChipClick : public QObject {
+public:
+    ChipClick(QLabel* chip, QSlider* bar) : QObject(chip), chip_(chip), bar_(bar) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::MouseButtonRelease || !chip_->isEnabled()) return false;
+        if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
+        new ChipEntry(chip_, bar_);
+        return true;
+    }
+
+private:
+    QLabel* chip_;
+    QSlider* bar_;
+};
+
+}  // namespace
+
+void MakeValueChip(QLabel* chip, QSlider* bar)
+{
+    chip->setCursor(Qt::PointingHandCursor);
+    chip->setToolTip(QStringLiteral("Click to type a value"));
+    chip->installEventFilter(new ChipClick(chip, bar));
+}

@@ -1,0 +1,108 @@
+#include "link/NextSteps.h"
+
+#include "link/ServoText.h"
+
+namespace {
+
+// The servo's name as a user reads it, or a stand-in while none is known.
+QString servoName(const LinkState& state)
+{
+    const QString name = ServoText(state.ServoNameText).trimmed();
+    return name.isEmpty() ? QStringLiteral("this servo") : name;
+}
+
+// An error line (or its fixed start, for lines with numbers in them) and what to try after it,
+// with %1 for the servo's name; no explanation: the line says what to do itself, or follows a
+// user's own choice.
+struct Row {
+    QString line;
+    const char* explanation;
+};
+
+const Row kRows[] = {
+    // Read, Write and Default.
+    {QStringLiteral("Error 01:Please check connect of module!"),
+     "Wait until the lamp at the bottom left is green (adapter connected), then press Read again."},
+    {QStringLiteral("Error 02:Please check connect of module!"),
+     "No servo answered: check that the servo is plugged into the adapter the right way round, then press "
+     "Read again."},
+    {QStringLiteral("Error 03:Can't read parameter!"),
+     "The servo stopped answering: push its plug firmly into the adapter and press Read again."},
+    {QStringLiteral("Error 04:Can't read parameter!"),
+     "Nothing was written: the servo did not answer. Push its plug firmly into the adapter and press Write "
+     "again."},
+    {QStringLiteral("Error 05:Please check connect or module"),
+     "Check that the servo is plugged in and the lamp at the bottom left is green, then press Write again."},
+    {QStringLiteral("Error 06:Can't write parameter!"),
+     "The servo did not take the values: push its plug firmly into the adapter, press Read to see what it "
+     "holds, then Write again."},
+    {QStringLiteral("Error 506:Can't write parameter!"),
+     "Nothing was sent: pick an engineering file (.svc) that Shift+Read made from this kind of servo."},
+    {QStringLiteral("Error 507:Can't write parameter!"),
+     "The servo did not take the engineering file: push its plug firmly into the adapter and try "
+     "Shift+Write again."},
+    {QStringLiteral("Error! Can't set default!"),
+     "The factory settings were not restored: push the servo's plug firmly into the adapter and press "
+     "Default again."},
+    // Files.
+    {QStringLiteral("Incorrect config file,please check it."),
+     "This parameter file was made for another kind of servo, or is damaged: kinds 850 and 855 use files "
+     "of 95 bytes, kind 438 files of 22 bytes."},
+    {QStringLiteral("Error 701:Can't Open config file!"),
+     "This is not an engineering file: pick a .svc file that Shift+Read made."},
+    {QStringLiteral("Error 702:Incorrect config file!"),
+     "This engineering file is damaged or was made from another servo model; the "
+     "servo is %1."},
+    // Firmware update.
+    {QStringLiteral("Error :Please check connect of module!"),
+     "Plug in the adapter, attach the servo and wait for the green lamp, then press UPF again."},
+    {QStringLiteral("Boot Version:ERROR!"),
+     "The servo's boot loader did not answer: unplug the servo, plug it in again and press UPF again."},
+    {QStringLiteral("Boot Version is too old"), nullptr},  // names the software to use
+    {QStringLiteral("Error Update-01 please check connect."),
+     "The servo's boot loader did not answer: push the servo's plug firmly into the adapter and press UPF "
+     "again."},
+    {QStringLiteral("Error 1030:Firmware is incorrect."),
+     "This firmware is for another servo model code; the servo is %1: pick the file "
+     "made for it."},
+    {QStringLiteral("Error 1031:Firmware is incorrect."),
+     "This firmware is for another servo model name; the servo is %1: pick the file "
+     "made for it."},
+    {QStringLiteral("Error 1032:Firmware upgrade is terminated."), nullptr},  // the user said no
+    {QStringLiteral("Error Update-02 Erase error."),
+     "The update stopped before writing: keep the servo attached and press UPF again with the same file."},
+    {QStringLiteral("Error Update-02 Write error."), nullptr},  // the next line tells where; explained there
+    {QStringLiteral("-->0x"),
+     "The update stopped part way: keep the servo attached and press UPF again with the same file."},
+    {QStringLiteral("Error Update,please check connect."),
+     "The adapter or the servo went away during the update: plug both in again and press UPF again with "
+     "the same file."},
+    {QStringLiteral("Error Update-03"), nullptr},  // each says what is wrong with the file
+};
+
+const Row* rowFor(const QString& line)
+{
+    for (const Row& row : kRows)
+        if (line.startsWith(row.line)) return &row;
+    return nullptr;
+}
+
+}  // namespace
+
+std::optional<QString> NextStepAfter(const QString& line, const LinkState& state)
+{
+    const Row* row = rowFor(line);
+    if (!row || !row->explanation) return std::nullopt;
+    const QString explanation = QString::fromLatin1(row->explanation);
+    return explanation.contains(QLatin1String("%1")) ? explanation.arg(servoName(state)) : explanation;
+}
+
+bool NextStepKnows(const QString& line) { return rowFor(line) != nullptr; }
+
+NextSteps::NextSteps(MessageLog& log, const LinkState& state, QObject* parent)
+    : QObject(parent), log_(log), state_(state)
+{
+    connect(&log_, &MessageLog::appended, this, [this](const QString& line) {
+        if (const auto next = NextStepAfter(line, state_)) log_.append(*next);
+    });
+}

@@ -1,0 +1,101 @@
+// Every error line gets one plain next step, or is recorded as needing none.
+
+#include "link/NextSteps.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The error lines of the window's commands, the adapter, the files and the firmware update.
+const QStringList kErrorLines{
+    "Error 01:Please check connect of module!", "Error 02:Please check connect of module!",
+    "Error 03:Can't read parameter!",           "Error 04:Can't read parameter!",
+    "Error 05:Please check connect or module",  "Error 06:Can't write parameter!",
+    "Error 506:Can't write parameter!",         "Error 507:Can't write parameter!",
+    "Error! Can't set default!",                "Incorrect config file,please check it.",
+    "Error 701:Can't Open config file!",        "Error 702:Incorrect config file!",
+    "Error :Please check connect of module!",   "Boot Version:ERROR!",
+    "Boot Version is too old, Can't update.Please use v1.1 software to update.",
+    "Error Update-01 please check connect.",    "Error 1030:Firmware is incorrect.",
+    "Error 1031:Firmware is incorrect.",        "Error 1032:Firmware upgrade is terminated.",
+    "Error Update-02 Erase error.",             "Error Update-02 Write error.",
+    "-->0x05 at 12 line",                       "Error Update,please check connect.",
+    "Error Update-03 Not a firmware file, or encrypted under another key.",
+};
+
+TEST(NextSteps, EveryErrorLineHasARowInTheTable)
+{
+    for (const QString& line : kErrorLines) EXPECT_TRUE(NextStepKnows(line)) << line.toStdString();
+}
+
+// An error text added to the program later is caught here too.
+TEST(NextSteps, EveryErrorTextInTheSourcesHasARow)
+{
+    static const QRegularExpression literal(QStringLiteral(R"re(QStringLiteral\("((?:Error|Boot Version)[^"]*)")re"));
+    int found = 0;
+    QDirIterator files(QStringLiteral(SERVO_SOURCE_DIR), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        for (const QRegularExpressionMatch& match : literal.globalMatch(text)) {
+            // A fixed start kept for matching ("Error 701:") belongs to the line it starts.
+            const QString error = match.captured(1);
+            const bool known = NextStepKnows(error) || std::any_of(kErrorLines.begin(), kErrorLines.end(),
+                                                                   [&](const QString& l) {
+                                                                       return l.startsWith(error);
+                                                                   });
+            EXPECT_TRUE(known) << error.toStdString() << " in " << file.fileName().toStdString();
+            ++found;
+        }
+    }
+    EXPECT_GT(found, 20);
+}
+
+TEST(NextSteps, SayWhatToTry)
+{
+    LinkState state;
+    state.ServoNameText = "SV 850HV";
+    const auto after = [&state](const char* line) {
+        return NextStepAfter(QString::fromLatin1(line), state).value_or(QString());
+    };
+    EXPECT_TRUE(after("Error 05:Please check connect or module").contains("plugged in"));
+    EXPECT_TRUE(after("Error 05:Please check connect or module").contains("green"));
+    EXPECT_TRUE(after("Error 1030:Firmware is incorrect.").contains("the servo is SV 850HV"));
+    EXPECT_TRUE(after("Error 1031:Firmware is incorrect.").contains("the servo is SV 850HV"));
+    EXPECT_TRUE(after("Error 701:Can't Open config file!").contains("not an engineering file"));
+    EXPECT_EQ(NextStepAfter("Error 1032:Firmware upgrade is terminated.", state), std::nullopt);
+    EXPECT_EQ(NextStepAfter("Success read parameter!", state), std::nullopt);
+    EXPECT_EQ(NextStepAfter("Servo plug-in!", state), std::nullopt);
+}
+
+TEST(NextSteps, FollowEachErrorLineOnceAndNothingElse)
+{
+    MessageLog log;
+    LinkState state;
+    NextSteps steps(log, state);
+    log.append("Adapter plug-in!");
+    log.append("Error 03:Can't read parameter!");
+    log.append("Error Update-02 Write error.");
+    log.append("-->0x05 at 12 line");
+    log.append("Success read parameter!");
+
+    const QStringList expected{"Adapter plug-in!",
+                               "Error 03:Can't read parameter!",
+                               *NextStepAfter("Error 03:Can't read parameter!", state),
+                               "Error Update-02 Write error.",
+                               "-->0x05 at 12 line",
+                               *NextStepAfter("-->0x05 at 12 line", state),
+                               "Success read parameter!"};
+    EXPECT_EQ(log.lines(), expected);
+    for (const QString& line : log.lines()) {
+        if (!kErrorLines.contains(line)) {
+            EXPECT_FALSE(NextStepKnows(line)) << line.toStdString();
+        }
+    }
+}
+
+}  // namespace

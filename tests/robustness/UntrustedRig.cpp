@@ -1,0 +1,258 @@
+#include "UntrustedRig.h"
+
+#include "firmware/BootProtocol.h"
+#include "firmware/fwpack/FirmwarePacker.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <sstream>
+
+using namespace std::chrono_literals;
+
+bool MustFail(const Exchange& e)
+{
+    if (!e.delivered) return true;
+    const AdapterReport& r = *e.delivered;
+    if (r[1] == 0) return true;
+    return r[2] != 0 && e.command != cmdWriteMemory && e.command != cmdAdapterWrite;
+}
+
+UntrustedDevice::UntrustedDevice(std::unique_ptr<HidDevice> inner, Wire& wire)
+    : inner_(std::move(inner)), wire_(wire), generation_(wire.adapter().generation())
+{
+}
+
+bool UntrustedDevice::WriteFile(const AdapterReport& report)
+{
+    kept_ = wire_.arrange(generation_);
+    const bool written = inner_->WriteFile(report);
+    wire_.exchanges.push_back({.command = report[1], .written = written, .delivered = std::nullopt});
+    awaiting_ = true;  // the boot frames read their reply whether or not the write went out
+    return written;
+}
+
+bool UntrustedDevice::ReadFile(AdapterReport& report, std::chrono::milliseconds timeout)
+{
+    if (!awaiting_ || wire_.exchanges.empty()) {
+        wire_.readWithoutRequest = true;
+        return false;
+    }
+    awaiting_ = false;
+    Exchange& e = wire_.exchanges.back();
+    e.read = true;
+    e.timeout = timeout;
+    if (!inner_->ReadFile(report, timeout)) return false;
+    wire_.patch(report);
+    std::fill(report.begin() + static_cast<std::ptrdiff_t>(kept_), report.end(), std::uint8_t{0});
+    e.delivered = report;
+    return true;
+}
+
+UntrustedController::UntrustedController(SimulatedController& inner, Wire& wire) : inner_(inner), wire_(wire)
+{
+    connect(&inner_, &HidController::arrival, this, &HidController::arrival);
+    connect(&inner_, &HidController::deviceUnplug, this, &HidController::deviceUnplug);
+}
+
+std::unique_ptr<HidDevice> UntrustedController::CheckOutByID(std::uint16_t vendorId, std::uint16_t productId)
+{
+    auto device = inner_.CheckOutByID(vendorId, productId);
+    return device ? std::make_unique<UntrustedDevice>(std::move(device), wire_) : nullptr;
+}
+
+void DeliverNotifications()
+{
+    QCoreApplication::sendPostedEvents();
+}
+
+void EnsureApplication()
+{
+    if (QCoreApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "untrusted_replies";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+}
+
+QString PackedFirmware(const QTemporaryDir& dir)
+{
+    MemoryImage image;
+    for (std::uint32_t i = 0; i < 16; ++i) image[0x0800 + i] = static_cast<std::uint8_t>(0x11 * i);
+    // The last record's checksum byte is 0x00, the value a boot reply that was never read leaves behind.
+    image[0x0810] = 0xE7;
+    const PackResult packed = PackFirmware(image, {0x08, 0x50}, "SV 850HV");
+    if (!packed.error.empty() || packed.plainText.find(":01081000E700") == std::string::npos) return {};
+
+    const QString plainPath = dir.filePath(QStringLiteral("fw.txt"));
+    const QString path = dir.filePath(QStringLiteral("fw.sfw"));
+    QFile plain(plainPath);
+    if (!plain.open(QIODevice::WriteOnly)) return {};
+    plain.write(packed.plainText.data(), static_cast<qint64>(packed.plainText.size()));
+    plain.close();
+    const FirmwareKey key = MakeFirmwareKey(kTestKeyByte);
+    return TXAes().AESEncFile(plainPath.toStdString(), path.toStdString(), key.data()) ? path : QString();
+}
+
+UntrustedRig::UntrustedRig(const SimulatedAdapterConfig& config, const QString& firmwarePath, const MakeWire& makeWire)
+    : adapter((EnsureApplication(), std::make_shared<SimulatedAdapter>(config))), wire(makeWire(*adapter))
+{
+    sleeper.adapter = adapter.get();
+    dlgOpen1.answer = firmwarePath;
+    dlgOpen1.whileOpen = DeliverNotifications;
+    form2.whileOpen = DeliverNotifications;
+}
+
+UntrustedRig::ServoMemory UntrustedRig::servoMemory() const
+{
+    const SimulatedServo* servo = adapter->servo();
+    if (!servo) return {};
+    return {servo->read(kBlockAddress, kBlockLength), servo->read(kRecord438Address, kRecord438Length)};
+}
+
+const std::vector<Step> kSteps = {
+    {"plug in", [](UntrustedRig& r) { r.sim.plugIn(); }, {{cmdAdapterRead, kHandshakeFailedLine}, {cmdAdapterWrite, kHandshakeFailedLine}}, {}},
+    {"update",
+     [](UntrustedRig& r) { r.upf.imgUPFClick(); },
+     {{cmdBootEnter, "Boot Version:ERROR!"},
+      {cmdBootKeyExchange, "Error Update-01 please check connect."},
+      {cmdBootData, "Error Update,please check connect."}},
+     {cmdBootLeave}},
+    {"poll", [](UntrustedRig& r) { r.poll.tmr1Timer(); }, {{cmdVersion, ""}, {cmdReadMemory, ""}}, {}},
+    {"read",
+     [](UntrustedRig& r) { r.commands.imgReadClick(); },
+     {{cmdVersion, "Error 02:Please check connect of module!"}, {cmdReadMemory, "Error 03:Can't read parameter!"}},
+     {}},
+    {"write",
+     [](UntrustedRig& r) { r.commands.img5Click(); },
+     {{cmdReadMemory, "Error 04:Can't read parameter!"}, {cmdWriteMemory, "Error 06:Can't write parameter!"}},
+     {}},
+    {"default",
+     [](UntrustedRig& r) { r.commands.vgcrnrbtnCornerButton9Click(); },
+     {{cmdRestoreDefaults, "Error! Can't set default!"}},
+     {}},
+    {"notifications", [](UntrustedRig&) { DeliverNotifications(); }, {}, {}},
+};
+
+const Step& PlugInStep()
+{
+    return kSteps[0];
+}
+
+const Step& UpdateStep()
+{
+    return kSteps[1];
+}
+
+namespace {
+
+// Every line the program logs in these paths, from the sources.
+const QStringList kKnownLines = {
+    "Initial read parameter!", "Adapter plug-in!", "Adapter remove!", "Servo plug-in!", "Servo remove!",
+    "Error 01:Please check connect of module!", "Error 02:Please check connect of module!",
+    "Error 03:Can't read parameter!", "Success read parameter!", "Error 05:Please check connect or module",
+    "Error 04:Can't read parameter!", "Error 06:Can't write parameter!", "Success write parameter!",
+    "Success to default!", "Error! Can't set default!", "Error :Please check connect of module!",
+    "Boot Version:ERROR!", "Boot Version is too old, Can't update.Please use v1.1 software to update.",
+    "Error Update-01 please check connect.", "Error 1030:Firmware is incorrect.",
+    "Error 1031:Firmware is incorrect.", "Error 1032:Firmware upgrade is terminated.",
+    "Update....Don't Remove device!", "Error Update-02 Erase error.", "Error Update-02 Write error.",
+    "Error Update,please check connect.", "Success Update!",
+    "Adapter found but it did not answer its handshake: unplug the adapter and plug it in again.",
+    "Can't read the new servo's identity and parameters: trying again while it stays attached.",
+    "Nothing written: the editor still holds another servo's values. Read this servo or open a file first.",
+    "High Level Read Mode!", "High Level Write Mode!", "Error 506:Can't write parameter!",
+    "Error 507:Can't write parameter!", "Default: nothing done, no adapter is ready.",
+};
+
+bool KnownLine(const QString& line, const std::string& product)
+{
+    static const QRegularExpression progressOrRejection(QStringLiteral("^(\\d{1,3}%|-->0x[0-9a-f]{2} at \\d+ line)$"));
+    const QString bootVersion = QStringLiteral("Boot Version:");
+    return kKnownLines.contains(line) || line == QStringLiteral("Info:") + QString::fromStdString(product)
+           || progressOrRejection.match(line).hasMatch()
+           || (line.startsWith(bootVersion) && line.size() == bootVersion.size() + 4);
+}
+
+std::string Hex(std::uint8_t command)
+{
+    std::ostringstream out;
+    out << "0x" << std::hex << int{command};
+    return out.str();
+}
+
+std::string Describe(const Exchange& e)
+{
+    if (!e.delivered) return Hex(e.command) + (e.written ? " with no reply" : " not written");
+    return Hex(e.command) + " answered " + Hex((*e.delivered)[1]) + " " + Hex((*e.delivered)[2]);
+}
+
+}  // namespace
+
+StepOutcome RunAndCheckStep(UntrustedRig& rig, const Step& step)
+{
+    Wire& wire = *rig.wire;
+    wire.exchanges.clear();
+    wire.readWithoutRequest = false;
+    rig.sleeper.pauses.clear();
+    const WorkingBlock blockBefore = rig.workingBlock;
+    const UntrustedRig::ServoMemory memoryBefore = rig.servoMemory();
+    const SimulatedServo* servoBefore = rig.adapter->servo();
+
+    step.run(rig);
+
+    StepOutcome outcome;
+    const auto violated = [&outcome, &step](const std::string& what) {
+        outcome.violations.push_back(std::string(step.name) + ": " + what);
+    };
+    const QStringList& log = rig.session.cxm1.lines();
+    for (const QString& line : log)
+        if (!KnownLine(line, rig.adapter->productName())) violated("unknown log line " + line.toStdString());
+    for (const auto& pause : rig.sleeper.pauses)
+        if (pause.duration != 25ms && pause.duration != kBootEntryPause)
+            violated("a pause of " + std::to_string(pause.duration.count()) + " ms");
+    if (wire.readWithoutRequest) violated("a reply read without a request");
+
+    const auto& exchanges = wire.exchanges;
+    for (const Exchange& e : exchanges) {
+        if (!e.read) continue;
+        const bool boot = e.command >= cmdBootEnter && e.command <= cmdBootLeave;
+        if (e.timeout <= 0ms || e.timeout > (boot ? kBootReplyTimeout : kReplyTimeout))
+            violated("reply wait of " + std::to_string(e.timeout.count()) + " ms for " + Hex(e.command));
+    }
+
+    // No firmware data before the boot loader has answered the key exchange.
+    bool keyAnswered = false;
+    for (const Exchange& e : exchanges) {
+        if (e.command == cmdBootKeyExchange && !MustFail(e)) keyAnswered = true;
+        if (e.command == cmdBootData && !keyAnswered) violated("a data frame before an answered key exchange");
+    }
+
+    const auto failed = std::find_if(exchanges.begin(), exchanges.end(), [&](const Exchange& e) {
+        return step.failureLine.contains(e.command) && MustFail(e);
+    });
+    if (failed != exchanges.end()) {
+        outcome.failedCommand = failed->command;
+        for (auto later = std::next(failed); later != exchanges.end(); ++later)
+            if (!step.afterFailure.contains(later->command))
+                violated(Hex(later->command) + " sent after " + Describe(*failed));
+        const QString& expected = step.failureLine.at(failed->command);
+        const QString last = log.isEmpty() ? QString() : log.last();
+        if (!expected.isEmpty() && last != expected)
+            violated("ended with \"" + last.toStdString() + "\" after " + Describe(*failed));
+    }
+
+    // Nothing the user or the servo holds changes unless the servo was asked to change it.
+    const auto sent = [&](std::uint8_t command) {
+        return std::any_of(exchanges.begin(), exchanges.end(), [&](const Exchange& e) { return e.command == command; });
+    };
+    if (!sent(cmdWriteMemory)) {
+        if (rig.workingBlock != blockBefore) violated("the working block changed without a write");
+        // A servo swapped for another has memory of its own.
+        if (!sent(cmdRestoreDefaults) && rig.adapter->servo() == servoBefore && rig.servoMemory() != memoryBefore)
+            violated("the servo's memory changed without a write");
+    }
+    return outcome;
+}

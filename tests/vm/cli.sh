@@ -1,0 +1,58 @@
+# servo-cli scenarios, sourced by guest.sh with udevd running: each command against the virtual
+# adapter through the kernel, and an unplug in the middle of a write and of a flash.
+
+# Runs servo-cli with a time limit; its exit code in $code, its output in /tmp/cli.out and /tmp/cli.log.
+cli() {
+  code=0
+  timeout 60 servo-cli "$@" > /tmp/cli.out 2> /tmp/cli.log || code=$?
+}
+expect() {  # NAME CODE, then lines of the log (e:) and of the output (o:), and parameter files (f:)
+  name=$1 want=$2; shift 2
+  why=""
+  [ "$code" = "$want" ] || why="exit code $code, expected $want"
+  for check in "$@"; do
+    case $check in
+      e:*) grep -qxF -- "${check#e:}" /tmp/cli.log || why="$why; no line '${check#e:}' on standard error" ;;
+      o:*) grep -qxF -- "${check#o:}" /tmp/cli.out || why="$why; no line '${check#o:}' on standard output" ;;
+      f:*) grep -q '"format": "servo-parameters"' "${check#f:}" 2>/dev/null || why="$why; ${check#f:} is no parameter file" ;;
+    esac
+  done
+  if [ -z "$why" ]; then pass "$name"; else cp /tmp/cli.out /tmp/cli-out.log; fail "$name" "${why#; }"; fi
+}
+
+start_adapter
+udevadm settle -t 10
+
+cli info
+expect cli-info 0 "e:Info:Servo Adapter 1.2" "e:Adapter plug-in!" "e:Servo plug-in!"
+
+cli read -o /tmp/servo.json
+expect cli-read-o 0 "f:/tmp/servo.json"
+
+echo '{ "format": "servo-parameters", "version": 1, "kind": 850, "parameters": { "travel_range": 140 } }' > /tmp/travel.json
+cli write /tmp/travel.json
+expect cli-write-verify 0 "e:Success write parameter!" "o:Travel Range: 128 -> 140" "o:Written and verified."
+
+cli default
+expect cli-default 0 "e:Success to default!"
+
+cli flash /vm/servo-850.sfw
+expect cli-flash 0 "e:Update....Don't Remove device!" "e:Success Update!"
+
+# Unplugged as the first memory write arrives: the write fails at once and says so.
+ctl fault unplug 1 cb
+cli write /tmp/travel.json
+expect cli-write-unplugged 1 "e:Error 06:Can't write parameter!"
+ctl plug; wait_node; udevadm settle -t 10
+cli info
+expect cli-info-after-write-unplug 0 "e:Adapter plug-in!" "e:Servo plug-in!"
+
+# Unplugged at the tenth boot-loader frame of erase or write lines.
+ctl fault unplug 10 82
+cli flash /vm/servo-850.sfw
+expect cli-flash-unplugged 1 "e:Error Update,please check connect."
+ctl plug; wait_node; udevadm settle -t 10
+cli info
+expect cli-info-after-flash-unplug 0 "e:Adapter plug-in!" "e:Servo plug-in!"
+
+stop_adapter
