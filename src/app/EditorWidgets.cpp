@@ -15,6 +15,8 @@ namespace editorwidgets {
 
 namespace {
 
+constexpr char kRestingTip[] = "restingTip";
+
 // Every slot reads the model's current state rather than the signal's argument: a rule may
 // change the model again while the first change is still being delivered.
 void place(EditorControl& model, const char* name, QWidget* widget, const QRect& rect)
@@ -33,7 +35,7 @@ void place(EditorControl& model, const char* name, QWidget* widget, const QRect&
             widget->style()->unpolish(widget);
             widget->style()->polish(widget);
         }
-        widget->setToolTip(model.mark());
+        widget->setToolTip(marked ? model.mark() : widget->property(kRestingTip).toString());
     };
     sync();
     QObject::connect(&model, &EditorControl::appearanceChanged, widget, sync);
@@ -108,6 +110,12 @@ LevelSpinBox* levelEditor(LevelEditor& model, const char* name, QWidget* page, c
     auto* spin = new LevelSpinBox(model, page);
     place(model, name, spin, rect);
     return spin;
+}
+
+void setRestingTip(QWidget* control, const QString& tip)
+{
+    control->setProperty(kRestingTip, tip);
+    if (!control->property("marked").toBool()) control->setToolTip(tip);
 }
 
 void describe(QWidget* control, const QString& name, const QString& description)

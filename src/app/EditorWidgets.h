@@ -28,6 +28,9 @@ QCheckBox* checkBox(CheckBox& model, const char* name, QWidget* page, const QRec
 QComboBox* choiceList(ChoiceList& model, const char* name, QWidget* page, const QRect& place);
 LevelSpinBox* levelEditor(LevelEditor& model, const char* name, QWidget* page, const QRect& place);
 
+// The tip a control shows while no change mark replaces it with the servo's value.
+void setRestingTip(QWidget* control, const QString& tip);
+
 // What a screen reader says of a control: its name and a description; a slider's description
 // follows its value caption ("Travel Range: 128").
 void describe(QWidget* control, const QString& name, const QString& description);

@@ -43,6 +43,8 @@ void LogView::deleteLastLine()
 QMenu* LogView::createLogMenu()
 {
     QMenu* menu = createStandardContextMenu();
+    menu->setAccessibleName(tr("Log menu"));
+    menu->setAccessibleDescription(tr("Copy the message log, or save it with a time on every line"));
     menu->addSeparator();
     menu->addAction(tr("Copy all"), this, &LogView::copyAll)->setObjectName(QStringLiteral("copyAll"));
     menu->addAction(tr("Save as…"), this, &LogView::saveAs)->setObjectName(QStringLiteral("saveAs"));

@@ -186,6 +186,8 @@ void TForm1::addRevert()
     for (QWidget* page : {static_cast<QWidget*>(cxtbsht1), static_cast<QWidget*>(cxtbsht4)}) {
         page->setContextMenuPolicy(Qt::ActionsContextMenu);
         page->addAction(revert);
+        page->setAccessibleName(QStringLiteral("Servo parameters"));
+        page->setAccessibleDescription(QStringLiteral("Its context menu reverts to the values read from the servo"));
     }
     auto show = [this, revert] {
         btnRevert->setVisible(changes_.canRevert());
@@ -327,8 +329,9 @@ void TForm1::showPanel()
 void TForm1::showGate(QPushButton* button, bool enabled, const QString& tip)
 {
     button->setEnabled(enabled);
-    // A greyed button says why it is greyed.
+    // A greyed button says why it is greyed, to a screen reader too.
     button->setToolTip(enabled ? tip : GateClosedReason(s_.state));
+    button->setAccessibleDescription(button->toolTip());
 }
 
 void TForm1::setSimulated(bool simulated)

@@ -1,5 +1,7 @@
 #include "app/ValueChip.h"
 
+#include "app/EditorWidgets.h"
+
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -22,6 +24,10 @@ public:
         setPrefix(chip->text().section(QLatin1Char(':'), 0, 0) + QStringLiteral(": "));
         setSuffix(QStringLiteral("  (%1-%2)").arg(bar->minimum()).arg(bar->maximum()));
         setToolTip(QStringLiteral("Type a value and press Enter; Escape keeps the old one"));
+        setAccessibleName(chip->text().section(QLatin1Char(':'), 0, 0));
+        setAccessibleDescription(QStringLiteral("Type a value from %1 to %2 and press Enter; Escape keeps the old one")
+                                     .arg(bar->minimum())
+                                     .arg(bar->maximum()));
         connect(this, &QSpinBox::editingFinished, this, [this] { close(true); });
         show();
         raise();
@@ -76,6 +82,10 @@ private:
 void MakeValueChip(QLabel* chip, QSlider* bar)
 {
     chip->setCursor(Qt::PointingHandCursor);
-    chip->setToolTip(QStringLiteral("Click to type a value"));
+    editorwidgets::setRestingTip(chip, QStringLiteral("Click to type a value"));
+    // The chip's text is its accessible name: the parameter and its value.
+    chip->setAccessibleDescription(QStringLiteral("Click to type a value from %1 to %2")
+                                       .arg(bar->minimum())
+                                       .arg(bar->maximum()));
     chip->installEventFilter(new ChipClick(chip, bar));
 }

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <exception>
 #include <new>
+#include <string>
 
 namespace {
 
@@ -21,6 +22,18 @@ constexpr std::uint8_t kModeAfterUpdate = 0x01;
 QString withoutSpaces(QString text)
 {
     return text.remove(QLatin1Char(' '));
+}
+
+// The two code bytes as the file's first line writes them: "model code 0850".
+std::string modelCodeText(const std::array<std::uint8_t, 2>& code)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string text = "model code ";
+    for (std::uint8_t byte : code) {
+        text += digits[byte >> 4];
+        text += digits[byte & 0x0F];
+    }
+    return text;
 }
 
 }  // namespace
@@ -139,13 +152,19 @@ bool FirmwareUpdate::headerAccepted(const FirmwareHeader& header)
         return false;
     };
     if (!header.hasMarker) return refuse({});
-    if (header.ModelCode != bootModelCode_) return refuse(fwmsg::kWrongModelCode);
+    if (header.ModelCode != bootModelCode_) {
+        s_.state.RefusedFirmwareFor = modelCodeText(header.ModelCode);
+        return refuse(fwmsg::kWrongModelCode);
+    }
 
     const QString modelName = QString::fromLatin1(header.ModelName);
     const QString servoName = withoutSpaces(ServoText(s_.state.ServoNameText));
     if (servoName.size() >= 2 || s_.state.ServoKind != kKindNone) {
         const QLocale locale;
-        if (locale.toLower(modelName) != locale.toLower(servoName)) return refuse(fwmsg::kWrongModelName);
+        if (locale.toLower(modelName) != locale.toLower(servoName)) {
+            s_.state.RefusedFirmwareFor = header.ModelName;
+            return refuse(fwmsg::kWrongModelName);
+        }
         return true;
     }
     if (!parts_.form2.confirm(modelName)) return refuse(fwmsg::kUserDeclined);

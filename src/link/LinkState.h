@@ -27,4 +27,7 @@ struct LinkState {
     int PollPhase = 0;
     std::int32_t ServoKind = kKindNone;
     std::string ServoNameText;  // the name's 8-bit bytes as the servo holds them; shown through ServoText
+    // What the firmware file the update last refused as another servo's is for: its 8-bit model
+    // name, or its model code in words. Shown through ServoText.
+    std::string RefusedFirmwareFor;
 };

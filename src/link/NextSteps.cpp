@@ -11,8 +11,15 @@ QString servoName(const LinkState& state)
     return name.isEmpty() ? QStringLiteral("this servo") : name;
 }
 
+// What the refused firmware file is for, or a stand-in when the update did not say.
+QString firmwareFor(const LinkState& state)
+{
+    const QString model = ServoText(state.RefusedFirmwareFor).trimmed();
+    return model.isEmpty() ? QStringLiteral("another servo model") : model;
+}
+
 // An error line (or its fixed start, for lines with numbers in them) and what to try after it,
-// with %1 for the servo's name; no explanation: the line says what to do itself, or follows a
+// with %1 for the servo's name and %2 for what a refused firmware file is for; no explanation: the line says what to do itself, or follows a
 // user's own choice.
 struct Row {
     QString line;
@@ -63,11 +70,9 @@ const Row kRows[] = {
      "The servo's boot loader did not answer: push the servo's plug firmly into the adapter and press UPF "
      "again."},
     {QStringLiteral("Error 1030:Firmware is incorrect."),
-     "This firmware is for another servo model code; the servo is %1: pick the file "
-     "made for it."},
+     "This firmware is for %2; the servo is %1: pick the file made for it."},
     {QStringLiteral("Error 1031:Firmware is incorrect."),
-     "This firmware is for another servo model name; the servo is %1: pick the file "
-     "made for it."},
+     "This firmware is for %2; the servo is %1: pick the file made for it."},
     {QStringLiteral("Error 1032:Firmware upgrade is terminated."), nullptr},  // the user said no
     {QStringLiteral("Error Update-02 Erase error."),
      "The update stopped before writing: keep the servo attached and press UPF again with the same file."},
@@ -94,7 +99,8 @@ std::optional<QString> NextStepAfter(const QString& line, const LinkState& state
     const Row* row = rowFor(line);
     if (!row || !row->explanation) return std::nullopt;
     const QString explanation = QString::fromLatin1(row->explanation);
-    return explanation.contains(QLatin1String("%1")) ? explanation.arg(servoName(state)) : explanation;
+    return explanation.contains(QLatin1Char('%')) ? explanation.arg(servoName(state), firmwareFor(state))
+                                                  : explanation;
 }
 
 bool NextStepKnows(const QString& line) { return rowFor(line) != nullptr; }

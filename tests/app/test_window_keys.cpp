@@ -8,8 +8,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QtTest>
 
@@ -31,9 +33,10 @@ class WindowKeysTest : public QObject {
         std::optional<QString> getSaveFileName(const QString&, int) override
         {
             shown.append(QStringLiteral("save"));
-            return std::nullopt;
+            return savePath;
         }
         QStringList shown;
+        std::optional<QString> savePath;
     };
 
     struct Answers final : Questions {
@@ -109,19 +112,38 @@ private slots:
         }
     }
 
+    // Form2's buttons included: it is a child window of the main one.
     void everyControlHasANameAndADescription()
     {
         Running r;
+        r.program.context().session.panel.setEditorFilled();
+        ParamPage& page = *r.window().cxtbsht1;
+        r.window().show();
+        QTest::mouseClick(page.lbl2, Qt::LeftButton);  // the value chip's entry
+        QVERIFY(page.findChild<QSpinBox*>(QStringLiteral("lbl2Entry")));
+
         int checked = 0;
         for (QWidget* w : r.window().findChildren<QWidget*>()) {
             if (!(w->focusPolicy() & Qt::TabFocus) || qobject_cast<QTabBar*>(w)) continue;
-            if (partOfAnotherControl(w) || w->window() != &r.window()) continue;  // Form2 is a window of its own
-            QVERIFY2(!w->accessibleName().isEmpty(), w->metaObject()->className());
-            QVERIFY2(!w->accessibleDescription().isEmpty(), w->metaObject()->className());
+            if (partOfAnotherControl(w)) continue;
+            QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
+            QVERIFY2(!w->accessibleDescription().isEmpty(), qPrintable(w->objectName()));
             ++checked;
         }
-        // At least the log, the editors' sliders, boxes, list and levels, the links and the side bar.
-        QVERIFY(checked >= 30);
+        // At least the log, the editors' sliders, boxes, list and levels, the links, the side bar,
+        // the chip's entry and Form2's Yes and No.
+        QVERIFY(checked >= 33);
+
+        // Controls reached by the mouse or a context menu: the value chips, the pages with the
+        // revert action, the log's menu.
+        QList<QWidget*> pointed = {page.lbl2, page.lbl6, page.lbl4, r.window().cxtbsht1, r.window().cxtbsht4};
+        std::unique_ptr<QMenu> logMenu(r.window().cxm1->createLogMenu());
+        pointed.append(logMenu.get());
+        for (QWidget* w : pointed) {
+            QVERIFY2(!w->accessibleDescription().isEmpty(), qPrintable(w->objectName()));
+            QVERIFY2(!w->accessibleName().isEmpty() || !w->property("text").toString().isEmpty(),
+                     qPrintable(w->objectName()));
+        }
     }
 
     void tabGoesDownTheEditorThenTheSideBar()
@@ -163,12 +185,34 @@ private slots:
         QTest::mouseClick(revert, Qt::LeftButton);
         QCOMPARE(page.rztrAngle->value(), servoTravel);
         QVERIFY(!page.lbl2->property("marked").toBool());
-        QVERIFY(page.lbl2->toolTip().isEmpty());
+        QCOMPARE(page.lbl2->toolTip(), QStringLiteral("Click to type a value"));  // the chip's own tip is back
         QVERIFY(!revert->isVisible());
 
         // Nothing unwritten: Exit closes without a question.
         QTest::mouseClick(r.button("vgcrnrbtnCornerButton6"), Qt::LeftButton);
         QCOMPARE(r.answers.asked.size(), 1);
+        QVERIFY(!r.window().isVisible());
+    }
+
+    // Save keeps the edits in a file but not in the servo: the marks stay, and Exit asks nothing.
+    void afterSaveTheMarksStayAndExitCloses()
+    {
+        Running r;
+        QTemporaryDir dir;
+        r.dialogs.savePath = dir.filePath(QStringLiteral("kept.svo"));
+        QVERIFY(r.start());
+        QTRY_VERIFY_WITH_TIMEOUT(r.log().contains(QStringLiteral("Servo plug-in!")), 5000);
+        ParamPage& page = *r.window().cxtbsht1;
+        page.rztrAngle->setValue(page.rztrAngle->value() == 30 ? 31 : 30);
+
+        QTRY_VERIFY(!r.program.session().state.PollBusy);
+        QTest::mouseClick(r.button("vgcrnrbtnCornerButton4"), Qt::LeftButton);
+        QCOMPARE(r.log().last(), QStringLiteral("Saved ") + QDir::toNativeSeparators(*r.dialogs.savePath));
+        QVERIFY(page.lbl2->property("marked").toBool());
+        QVERIFY(r.window().btnRevert->isVisible());
+
+        QTest::mouseClick(r.button("vgcrnrbtnCornerButton6"), Qt::LeftButton);
+        QVERIFY(r.answers.asked.isEmpty());
         QVERIFY(!r.window().isVisible());
     }
 };

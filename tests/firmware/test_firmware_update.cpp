@@ -4,6 +4,8 @@
 #include "firmware/BootPayload.h"
 #include "firmware/FirmwareLoader.h"
 #include "firmware/FirmwareMessages.h"
+#include "link/NextSteps.h"
+#include "link/ServoText.h"
 #include "sim/SimulatedServo.h"
 
 #include <QDir>
@@ -373,6 +375,22 @@ TEST_F(FirmwareUpdateTest, AnUndeterminedModelIsConfirmedWithTheFilesModelName)
 
     EXPECT_EQ(rig.form2.asked, QStringList{QString()});
     EXPECT_EQ(rig.log().last(), fwmsg::kSuccess);
+}
+
+// The step after a refusal names what the file is for next to the servo attached.
+TEST_F(FirmwareUpdateTest, AFileForAnotherServoSaysWhichServoItIsFor)
+{
+    for (const auto& [header, fileIsFor] : {std::pair{"@0855SV850HV\r\n$0000\r\n:00000001FF\r\n", "model code 0855"},
+                                            std::pair{"@0850SV 855\r\n$0000\r\n:00000001FF\r\n", "SV855"}}) {
+        UpdateRig rig(kKind850);
+        NextSteps steps(rig.session.cxm1, rig.session.state);
+        rig.update(rig.firmwareFile(header));
+        const QString servo = ServoText(rig.session.state.ServoNameText);
+        ASSERT_FALSE(servo.isEmpty());
+        EXPECT_EQ(rig.log().last(),
+                  QStringLiteral("This firmware is for %1; the servo is %2: pick the file made for it.").arg(fileIsFor, servo))
+            << header;
+    }
 }
 
 TEST_F(FirmwareUpdateTest, ModelNameMatchesWithoutSpacesAndLetterCase)

@@ -56,6 +56,11 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWind
     btn1 = makeButton(QStringLiteral("Yes"), 56, this);
     btn2 = makeButton(QStringLiteral("No"), 264, this);
     setTabOrder(btn1, btn2);
+    setAccessibleName(QStringLiteral("Firmware model question"));
+    btn1->setAccessibleName(QStringLiteral("Yes"));
+    btn1->setAccessibleDescription(QStringLiteral("Update the servo with the firmware chosen"));
+    btn2->setAccessibleName(QStringLiteral("No"));
+    btn2->setAccessibleDescription(QStringLiteral("Stop the update; nothing is written to the servo"));
     connect(btn1, &QPushButton::clicked, this, &TForm2::btn1Click);
     connect(btn2, &QPushButton::clicked, this, &TForm2::btn2Click);
 }
@@ -69,6 +74,8 @@ bool TForm2::AskModel(const QString& modelName, const QPoint& mainWindowTopLeft)
 {
     Confirmed = 0;
     ilbl1->setText(questionText(modelName));
+    // A screen reader says the question when the dialog opens.
+    setAccessibleDescription(ilbl1->text());
     fitMessage();
     move(mainWindowTopLeft + QPoint(170, 200));
     exec();

@@ -66,6 +66,8 @@ TEST(NextSteps, SayWhatToTry)
     EXPECT_TRUE(after("Error 05:Please check connect or module").contains("green"));
     EXPECT_TRUE(after("Error 1030:Firmware is incorrect.").contains("the servo is SV 850HV"));
     EXPECT_TRUE(after("Error 1031:Firmware is incorrect.").contains("the servo is SV 850HV"));
+    state.RefusedFirmwareFor = "SV855";
+    EXPECT_TRUE(after("Error 1031:Firmware is incorrect.").startsWith("This firmware is for SV855; the servo is SV 850HV"));
     EXPECT_TRUE(after("Error 701:Can't Open config file!").contains("not an engineering file"));
     EXPECT_EQ(NextStepAfter("Error 1032:Firmware upgrade is terminated.", state), std::nullopt);
     EXPECT_EQ(NextStepAfter("Success read parameter!", state), std::nullopt);
