@@ -57,6 +57,7 @@ private:
     bool sendWorkingBlock();
     void keepRead(std::int32_t kind, const std::uint8_t* image, std::size_t length);
     bool backUp(const std::uint8_t* present);
+    bool keepBackup(std::int32_t kind, const std::uint8_t* present);
     // Logs the outcome of a send and, when asked, what the servo holds afterwards.
     void reportWrite(bool written, const QString& failure);
     void verifyWritten();
@@ -69,4 +70,5 @@ private:
     ParameterBackup& backup_;
     ReadImage lastRead_;
     bool verifyWrites_ = false;
+    QString backupFile_;  // the backup kept by the command that runs, if it kept one
 };
