@@ -39,13 +39,13 @@ const Row kRows[] = {
     {QStringLiteral("Error 05:Please check connect or module"),
      "Check that the servo is plugged in and the lamp at the bottom left is green, then press Write again."},
     {QStringLiteral("Error 06:Can't write parameter!"),
-     "The servo did not take the values: push its plug firmly into the adapter, press Read to see what it "
+     "The servo did not take all of the values: push its plug firmly into the adapter, press Read to see what it "
      "holds, then Write again.",
      "The servo may now hold part of the new values: press Write again once the adapter answers"},
     {QStringLiteral("Error 506:Can't write parameter!"),
      "Nothing was sent: pick an engineering file (.svc) that Shift+Read made from this kind of servo."},
     {QStringLiteral("Error 507:Can't write parameter!"),
-     "The servo did not take the engineering file: push its plug firmly into the adapter and try "
+     "The servo did not take all of the engineering file: push its plug firmly into the adapter and try "
      "Shift+Write again.",
      "The servo may now hold part of the engineering file's values: press Shift+Write again once the adapter "
      "answers"},
