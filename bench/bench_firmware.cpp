@@ -12,6 +12,7 @@
 #include "firmware/FirmwareUpdate.h"
 #include "firmware/ModelConfirmation.h"
 #include "firmware/fwpack/FirmwarePacker.h"
+#include "link/ForwardingHidDevice.h"
 #include "link/Session.h"
 #include "platform/UserSeams.h"
 #include "sim/SimulatedHidDevice.h"
@@ -62,28 +63,24 @@ void waitPrecisely(std::chrono::microseconds duration)
 }
 
 // A device that takes `perReport` for every report, out and in.
-class PacedDevice final : public HidDevice {
+class PacedDevice final : public ForwardingHidDevice {
 public:
     PacedDevice(std::unique_ptr<HidDevice> inner, std::chrono::microseconds perReport)
-        : inner_(std::move(inner)), perReport_(perReport)
+        : ForwardingHidDevice(std::move(inner)), perReport_(perReport)
     {
     }
     bool WriteFile(const AdapterReport& report) override
     {
         waitPrecisely(perReport_);
-        return inner_->WriteFile(report);
+        return ForwardingHidDevice::WriteFile(report);
     }
     bool ReadFile(AdapterReport& report, std::chrono::milliseconds timeout) override
     {
         waitPrecisely(perReport_);
-        return inner_->ReadFile(report, timeout);
+        return ForwardingHidDevice::ReadFile(report, timeout);
     }
-    std::string GetProductName() const override { return inner_->GetProductName(); }
-    std::uint16_t vendorId() const override { return inner_->vendorId(); }
-    std::uint16_t productId() const override { return inner_->productId(); }
 
 private:
-    std::unique_ptr<HidDevice> inner_;
     std::chrono::microseconds perReport_;
 };
 

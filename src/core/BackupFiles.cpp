@@ -44,7 +44,7 @@ bool BackupFiles::wanted(std::int32_t kind)
     return false;
 }
 
-bool BackupFiles::keep(std::int32_t kind, const std::uint8_t* image)
+std::optional<QString> BackupFiles::keep(std::int32_t kind, const std::uint8_t* image)
 {
     const ServoDescription servo = CurrentServoFacts(session_).servo;
     const QByteArray document = writeReadableParameters(kind, image, servo);
@@ -64,17 +64,20 @@ bool BackupFiles::keep(std::int32_t kind, const std::uint8_t* image)
         }
         if (file.write(document) != document.size() || !file.flush()) {
             const QString reason = file.errorString();
-            file.remove();
+            // QFile::remove() would try the flush once more and keep the file when that fails too.
+            file.close();
+            QFile::remove(path);
             return fail(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), reason));
         }
-        session_.cxm1.append(QStringLiteral("Backup saved: %1").arg(QDir::toNativeSeparators(path)));
-        return true;
+        const QString shown = QDir::toNativeSeparators(path);
+        session_.cxm1.append(QStringLiteral("Backup saved: %1").arg(shown));
+        return shown;
     }
     return fail(QStringLiteral("too many backups named %1").arg(QDir::toNativeSeparators(stem)));
 }
 
-bool BackupFiles::fail(const QString& reason)
+std::optional<QString> BackupFiles::fail(const QString& reason)
 {
     session_.cxm1.append(QStringLiteral("Nothing sent: the backup could not be saved (%1).").arg(reason));
-    return false;
+    return std::nullopt;
 }

@@ -17,10 +17,10 @@ public:
     void setEnabled(bool enabled) { enabled_ = enabled; }
 
     bool wanted(std::int32_t kind) override;
-    bool keep(std::int32_t kind, const std::uint8_t* image) override;
+    std::optional<QString> keep(std::int32_t kind, const std::uint8_t* image) override;
 
 private:
-    bool fail(const QString& reason);
+    std::optional<QString> fail(const QString& reason);
 
     Session& session_;
     bool enabled_ = true;

@@ -4,11 +4,13 @@
 
 namespace {
 
+// `accepted` counts the bytes of the chunks the adapter accepted so far.
 bool runChunks(AdapterChannel& channel, std::uint8_t command, std::uint16_t address, std::uint16_t length,
-               auto&& fillPayload, auto&& takeReply)
+               std::uint16_t& accepted, auto&& fillPayload, auto&& takeReply)
 {
     std::uint16_t remaining = length;
     std::size_t offset = 0;
+    accepted = 0;
     while (remaining > 0) {
         const auto n = static_cast<std::uint8_t>(std::min<std::size_t>(remaining, kChunkMax));
         channel.sleeper().Sleep(std::chrono::milliseconds(25));
@@ -22,6 +24,7 @@ bool runChunks(AdapterChannel& channel, std::uint8_t command, std::uint16_t addr
         if (!channel.writeReport(tx)) return false;
         if (!channel.readReport(channel.RxReport)) return false;
         if (!takeReply(channel.RxReport, offset, n)) return false;
+        accepted = static_cast<std::uint16_t>(accepted + n);
         offset += n;
         address = static_cast<std::uint16_t>(address + n);
         remaining = static_cast<std::uint16_t>(remaining - n);
@@ -45,7 +48,7 @@ bool AdapterChannel::ReadServoData(std::uint8_t command, std::uint16_t address, 
                                    std::uint16_t length)
 {
     return runChunks(
-        *this, command, address, length, [](AdapterReport&, std::size_t, std::uint8_t) {},
+        *this, command, address, length, accepted_, [](AdapterReport&, std::size_t, std::uint8_t) {},
         [buffer](const AdapterReport& rx, std::size_t offset, std::uint8_t n) {
             if (rx[1] == 0 || rx[2] != 0) return false;
             std::copy_n(rx.begin() + 5, n, buffer + offset);
@@ -57,7 +60,7 @@ bool AdapterChannel::WriteServoData(std::uint8_t command, std::uint16_t address,
                                     std::uint16_t length)
 {
     return runChunks(
-        *this, command, address, length,
+        *this, command, address, length, accepted_,
         [data](AdapterReport& tx, std::size_t offset, std::uint8_t n) { std::copy_n(data + offset, n, tx.begin() + 5); },
         [](const AdapterReport& rx, std::size_t, std::uint8_t) { return rx[1] != 0; });
 }

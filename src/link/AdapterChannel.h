@@ -41,6 +41,10 @@ public:
     bool ReadServoData(std::uint8_t command, std::uint16_t address, std::uint8_t* buffer, std::uint16_t length);
     bool WriteServoData(std::uint8_t command, std::uint16_t address, const std::uint8_t* data, std::uint16_t length);
 
+    // Bytes of the last memory transaction whose chunks the adapter accepted. After a failed write
+    // the servo may already hold these: chunks the adapter accepted stay written.
+    std::uint16_t acceptedLength() const { return accepted_; }
+
     // One write of `request` to the adapter. False when no adapter is held or the write fails.
     bool writeReport(const AdapterReport& request);
     // One read into `reply`, waiting at most `timeout`. False when no adapter is held or nothing came.
@@ -50,4 +54,5 @@ public:
 
 private:
     Sleeper& sleeper_;
+    std::uint16_t accepted_ = 0;
 };

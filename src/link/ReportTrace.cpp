@@ -19,20 +19,20 @@ void ReportTrace::record(const char* direction, const AdapterReport& report)
 }
 
 TracedDevice::TracedDevice(std::unique_ptr<HidDevice> device, ReportTrace& trace)
-    : device_(std::move(device)), trace_(trace)
+    : ForwardingHidDevice(std::move(device)), trace_(trace)
 {
 }
 
 bool TracedDevice::WriteFile(const AdapterReport& report)
 {
-    const bool written = device_->WriteFile(report);
+    const bool written = ForwardingHidDevice::WriteFile(report);
     if (written) trace_.record("out", report);
     return written;
 }
 
 bool TracedDevice::ReadFile(AdapterReport& report, std::chrono::milliseconds timeout)
 {
-    const bool read = device_->ReadFile(report, timeout);
+    const bool read = ForwardingHidDevice::ReadFile(report, timeout);
     if (read) trace_.record("in", report);
     return read;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/ForwardingHidDevice.h"
 #include "link/HidController.h"
 
 #include <QFile>
@@ -22,18 +23,14 @@ private:
 };
 
 // A checked-out device whose reports go to the trace as well.
-class TracedDevice final : public HidDevice {
+class TracedDevice final : public ForwardingHidDevice {
 public:
     TracedDevice(std::unique_ptr<HidDevice> device, ReportTrace& trace);
 
     bool WriteFile(const AdapterReport& report) override;
     bool ReadFile(AdapterReport& report, std::chrono::milliseconds timeout) override;
-    std::string GetProductName() const override { return device_->GetProductName(); }
-    std::uint16_t vendorId() const override { return device_->vendorId(); }
-    std::uint16_t productId() const override { return device_->productId(); }
 
 private:
-    std::unique_ptr<HidDevice> device_;
     ReportTrace& trace_;
 };
 

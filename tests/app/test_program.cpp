@@ -168,6 +168,32 @@ private slots:
         qputenv("XDG_DATA_HOME", home_.path().toLocal8Bit());
     }
 
+    // A write that fails after the adapter took its first chunk says so after the error line and its
+    // next step, and names the backup made before it.
+    void aPartWrittenBlockNamesTheBackup()
+    {
+        QTemporaryDir data;
+        qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+        Running run(data.filePath(QStringLiteral("trace")));
+        QVERIFY(run.ready());
+        QTRY_VERIFY(!run.program.session().state.PollBusy);
+        run.program.context().poll.tmr1.stop();  // no poll report between the write's own
+        run.adapter->injectFault(Fault::Refused, 4);  // two reads for the present bytes, then the second chunk
+        QTest::mouseClick(run.program.window().findChild<QPushButton*>(QStringLiteral("vgcrnrbtnCornerButton2")),
+                          Qt::LeftButton);
+
+        const QStringList lines = run.lines();
+        QVERIFY(lines.size() >= 4);
+        const QString backup = lines.at(lines.size() - 4);
+        QVERIFY2(backup.startsWith(QStringLiteral("Backup saved: ")), qPrintable(backup));
+        QCOMPARE(lines.at(lines.size() - 3), QStringLiteral("Error 06:Can't write parameter!"));
+        QCOMPARE(lines.last(), QStringLiteral("The servo may now hold part of the new values: press Write again once "
+                                              "the adapter answers, or open the backup %1 and write it.")
+                                   .arg(backup.mid(14)));
+        QCOMPARE(run.sent(0xCB), 2);
+        qputenv("XDG_DATA_HOME", home_.path().toLocal8Bit());
+    }
+
     void sideBarButtonsRunTheirCommands()
     {
         NoSleep sleeper;

@@ -10,7 +10,8 @@ std::unique_ptr<QProcess> CliRunner::start(const QStringList& arguments) const
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
     // Backups go to the test's own folder.
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), dir_.filePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"),
+                       dataHome_.isEmpty() ? dir_.filePath(QStringLiteral("data")) : dataHome_);
     // servo-cli needs no display.
     for (const char* display : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(QLatin1String(display));
     process->setProcessEnvironment(environment);

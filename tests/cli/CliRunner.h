@@ -25,6 +25,9 @@ public:
     // A simulated run of `kind` whose servo memory is kept in state.txt between runs.
     Result simulated(QStringList arguments, int kind = 850) const;
 
+    // Where the runs keep their backups ($XDG_DATA_HOME); the runner's own "data" folder unless set.
+    void setDataHome(const QString& path) { dataHome_ = path; }
+
     QString path(const QString& name) const { return dir_.filePath(name); }
     QString runtimeDir() const { return runtime_.path(); }
     QByteArray read(const QString& name) const;
@@ -35,4 +38,5 @@ public:
 private:
     QTemporaryDir dir_;
     QTemporaryDir runtime_;
+    QString dataHome_;
 };

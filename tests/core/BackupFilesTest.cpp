@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -29,7 +30,12 @@ TEST(BackupFiles, NamesFromTheServoAndNeverReplacesABackup)
     WorkingBlock block{};
     block[4] = block[5] = 128;
 
-    for (int i = 0; i < 3; ++i) ASSERT_TRUE(backups.keep(850, block.data()));
+    QStringList kept;
+    for (int i = 0; i < 3; ++i) {
+        const std::optional<QString> file = backups.keep(850, block.data());
+        ASSERT_TRUE(file);
+        kept.append(*file);
+    }
     const QDir dir(data.path() + QStringLiteral("/servo-programmer/backups"));
     const QStringList files = dir.entryList(QDir::Files, QDir::Name);
     ASSERT_EQ(files.size(), 3);
@@ -45,6 +51,10 @@ TEST(BackupFiles, NamesFromTheServoAndNeverReplacesABackup)
     QStringList lines = session.cxm1.lines();
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines.removeDuplicates(), 0);  // each names its own file
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(lines[i], "Backup saved: " + kept[i]);
+        EXPECT_EQ(QFileInfo(kept[i]).dir(), dir);
+    }
 
     backups.setEnabled(false);
     EXPECT_FALSE(backups.wanted(850));

@@ -88,21 +88,22 @@ class UnwritableDirectory {
 public:
     QString path(const QString& name) const { return disk_.mounted() ? disk_.path(name) : plain_.filePath(name); }
 
-    // True once writing there fails.
-    bool seal() const
+    // True once writing in `folder` (the directory itself by default, or an existing folder in it)
+    // fails.
+    bool seal(const QString& folder = {}) const
     {
-        const QByteArray dir = QFile::encodeName(path({}));
-        sealedByMode_ = !disk_.mounted() && ::chmod(dir.constData(), 0555) == 0;
-        const bool sealed = disk_.mounted() ? disk_.makeReadOnly() : sealedByMode_;
+        const QByteArray dir = QFile::encodeName(path(folder));
+        if (!disk_.mounted() && ::chmod(dir.constData(), 0555) == 0) sealedByMode_ = dir;
+        const bool sealed = disk_.mounted() ? disk_.makeReadOnly() : !sealedByMode_.isEmpty();
         return sealed && ::access(dir.constData(), W_OK) != 0;
     }
     ~UnwritableDirectory()
     {
-        if (sealedByMode_) ::chmod(QFile::encodeName(path({})).constData(), 0700);  // so that it can be removed
+        if (!sealedByMode_.isEmpty()) ::chmod(sealedByMode_.constData(), 0700);  // so that it can be removed
     }
 
 private:
     TinyFilesystem disk_;
     QTemporaryDir plain_;
-    mutable bool sealedByMode_ = false;
+    mutable QByteArray sealedByMode_;
 };

@@ -4,6 +4,7 @@
 #include "firmware/BootPayload.h"
 #include "firmware/FirmwareLoader.h"
 #include "firmware/FirmwareMessages.h"
+#include "link/ForwardingHidDevice.h"
 #include "link/NextSteps.h"
 #include "link/ServoText.h"
 #include "sim/SimulatedServo.h"
@@ -51,21 +52,16 @@ protected:
 };
 
 // The held adapter, whose n-th read (counted from its installation) throws once.
-class ThrowingRead final : public HidDevice {
+class ThrowingRead final : public ForwardingHidDevice {
 public:
-    ThrowingRead(std::unique_ptr<HidDevice> inner, std::size_t n) : inner_(std::move(inner)), n_(n) {}
-    bool WriteFile(const AdapterReport& report) override { return inner_->WriteFile(report); }
+    ThrowingRead(std::unique_ptr<HidDevice> inner, std::size_t n) : ForwardingHidDevice(std::move(inner)), n_(n) {}
     bool ReadFile(AdapterReport& report, std::chrono::milliseconds timeout) override
     {
         if (++reads_ == n_) throw std::bad_alloc();
-        return inner_->ReadFile(report, timeout);
+        return ForwardingHidDevice::ReadFile(report, timeout);
     }
-    std::string GetProductName() const override { return inner_->GetProductName(); }
-    std::uint16_t vendorId() const override { return inner_->vendorId(); }
-    std::uint16_t productId() const override { return inner_->productId(); }
 
 private:
-    std::unique_ptr<HidDevice> inner_;
     std::size_t n_;
     std::size_t reads_ = 0;
 };
@@ -454,23 +450,16 @@ TEST_F(FirmwareUpdateTest, AnAdapterWithout12SendsNoModeFrameAndDoesNotRead)
 }
 
 // The held adapter, with the time-out of every read noted.
-class ReadTimeouts final : public HidDevice {
+class ReadTimeouts final : public ForwardingHidDevice {
 public:
-    explicit ReadTimeouts(std::unique_ptr<HidDevice> inner) : inner_(std::move(inner)) {}
-    bool WriteFile(const AdapterReport& report) override { return inner_->WriteFile(report); }
+    using ForwardingHidDevice::ForwardingHidDevice;
     bool ReadFile(AdapterReport& report, std::chrono::milliseconds timeout) override
     {
         seen.push_back(timeout);
-        return inner_->ReadFile(report, timeout);
+        return ForwardingHidDevice::ReadFile(report, timeout);
     }
-    std::string GetProductName() const override { return inner_->GetProductName(); }
-    std::uint16_t vendorId() const override { return inner_->vendorId(); }
-    std::uint16_t productId() const override { return inner_->productId(); }
 
     std::vector<std::chrono::milliseconds> seen;
-
-private:
-    std::unique_ptr<HidDevice> inner_;
 };
 
 // ReadBootReply takes only a valid reply and waits at most the boot time-out for it; neither call

@@ -4,7 +4,8 @@
 // failure. Each cell also keeps the shared step rules (nothing sent after the failure but what may
 // follow it, bounded waits, no boot data before an answered key exchange), leaves the servo's memory
 // as it was, as the reference wrote it, or written up to the chunks the adapter carried out before
-// the fault, leaves the state a later command needs, and a Read once the fault is gone succeeds.
+// the fault (and then says so in the log), leaves the state a later command needs, and a Read once
+// the fault is gone succeeds.
 
 #include "UntrustedRig.h"
 
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <tuple>
 
 namespace {
 
@@ -274,7 +276,9 @@ std::optional<QStringList> FailureEnd(const Command& command, const std::vector<
     const Exchange& faulted = exchanges[at];
     const auto line = command.step.failureLine.find(faulted.command);
     if (line == command.step.failureLine.end()) return std::nullopt;
-    if (faulted.command != cmdBootData) return line->second.isEmpty() ? QStringList{} : QStringList{line->second};
+    if (line->second.isEmpty()) return QStringList{};
+    if (AcceptedWriteChunkBefore(exchanges, at)) return QStringList{line->second, PartlyWrittenLine(line->second)};
+    if (faulted.command != cmdBootData) return QStringList{line->second};
     const auto frame = static_cast<std::size_t>(std::count_if(
         exchanges.begin(), exchanges.begin() + static_cast<std::ptrdiff_t>(at),
         [](const Exchange& e) { return e.command == cmdBootData; }));
@@ -315,13 +319,25 @@ bool RunCell(const Command& command, const FaultInfo& fault, std::size_t at, con
         told = true;
     }
 
-    // Nothing half-written: the servo holds what it held, what the fault-free run wrote, or that up to
-    // the chunks carried out before the fault. Garbage taken as the servo's bytes, or another servo,
-    // may rightly change them.
+    // Nothing half-written in silence: the servo holds what it held, what the fault-free run wrote, or
+    // that up to the chunks carried out before the fault, and the last only with the line that says
+    // so. A reply cut to its report ID reads as a refusal: after a first chunk the adapter carried out
+    // anyway, the program cannot know. Garbage taken as the servo's bytes, or another servo, may
+    // rightly change them.
+    const bool lineShown = std::any_of(log.begin(), log.end(), [](const QString& l) {
+        return l.startsWith(QStringLiteral("The servo may now hold part"));
+    });
+    EXPECT_EQ(lineShown, MustFail(faulted) && AcceptedWriteChunkBefore(exchanges, at))
+        << "the line follows exactly the writes the adapter accepted part of";
     if (fault.exactLog) {
         const auto memory = rig.servoMemory();
-        EXPECT_TRUE(WrittenUpToAChunk(memory.first, cell.memoryBefore.first, reference.memory.first));
-        EXPECT_TRUE(WrittenUpToAChunk(memory.second, cell.memoryBefore.second, reference.memory.second));
+        const bool cutFirstChunk = fault.kind == FaultKind::Short && faulted.command == cmdWriteMemory && !lineShown;
+        for (const auto& [now, before, written] : {std::tie(memory.first, cell.memoryBefore.first, reference.memory.first),
+                                                   std::tie(memory.second, cell.memoryBefore.second, reference.memory.second)}) {
+            EXPECT_TRUE(WrittenUpToAChunk(now, before, written));
+            const bool partly = now != before && now != written;
+            EXPECT_TRUE(lineShown || !partly || cutFirstChunk) << "a partly written block, and nothing in the log says so";
+        }
         EXPECT_TRUE(rig.workingBlock == cell.blockBefore || rig.workingBlock == reference.block);
     }
     // A poll whose query got no reply leaves PollBusy set until a later poll completes.

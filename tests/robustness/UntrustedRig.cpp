@@ -20,15 +20,32 @@ bool MustFail(const Exchange& e)
     return r[2] != 0 && e.command != cmdWriteMemory && e.command != cmdAdapterWrite;
 }
 
+bool AcceptedWriteChunkBefore(const std::vector<Exchange>& exchanges, std::size_t failed)
+{
+    return failed > 0 && failed < exchanges.size() && exchanges[failed].command == cmdWriteMemory
+           && exchanges[failed - 1].command == cmdWriteMemory && !MustFail(exchanges[failed - 1]);
+}
+
+QString PartlyWrittenLine(const QString& failureLine)
+{
+    if (failureLine == QStringLiteral("Error 06:Can't write parameter!"))
+        return QStringLiteral("The servo may now hold part of the new values: press Write again once the adapter "
+                              "answers.");
+    if (failureLine == QStringLiteral("Error 507:Can't write parameter!"))
+        return QStringLiteral("The servo may now hold part of the engineering file's values: press Shift+Write "
+                              "again once the adapter answers.");
+    return {};
+}
+
 UntrustedDevice::UntrustedDevice(std::unique_ptr<HidDevice> inner, Wire& wire)
-    : inner_(std::move(inner)), wire_(wire), generation_(wire.adapter().generation())
+    : ForwardingHidDevice(std::move(inner)), wire_(wire), generation_(wire.adapter().generation())
 {
 }
 
 bool UntrustedDevice::WriteFile(const AdapterReport& report)
 {
     kept_ = wire_.arrange(generation_);
-    const bool written = inner_->WriteFile(report);
+    const bool written = ForwardingHidDevice::WriteFile(report);
     wire_.exchanges.push_back({.command = report[1], .written = written, .delivered = std::nullopt});
     awaiting_ = true;  // the boot frames read their reply whether or not the write went out
     return written;
@@ -44,7 +61,7 @@ bool UntrustedDevice::ReadFile(AdapterReport& report, std::chrono::milliseconds 
     Exchange& e = wire_.exchanges.back();
     e.read = true;
     e.timeout = timeout;
-    if (!inner_->ReadFile(report, timeout)) return false;
+    if (!ForwardingHidDevice::ReadFile(report, timeout)) return false;
     wire_.patch(report);
     std::fill(report.begin() + static_cast<std::ptrdiff_t>(kept_), report.end(), std::uint8_t{0});
     e.delivered = report;
@@ -164,7 +181,8 @@ const QStringList kKnownLines = {
     "Can't read the new servo's identity and parameters: trying again while it stays attached.",
     "Nothing written: the editor still holds another servo's values. Read this servo or open a file first.",
     "High Level Read Mode!", "High Level Write Mode!", "Error 506:Can't write parameter!",
-    "Error 507:Can't write parameter!", "Default: nothing done, no adapter is ready.",
+    "Error 507:Can't write parameter!", PartlyWrittenLine("Error 06:Can't write parameter!"),
+    PartlyWrittenLine("Error 507:Can't write parameter!"), "Default: nothing done, no adapter is ready.",
 };
 
 bool KnownLine(const QString& line, const std::string& product)
@@ -200,8 +218,12 @@ StepOutcome RunAndCheckStep(UntrustedRig& rig, const Step& step)
     const WorkingBlock blockBefore = rig.workingBlock;
     const UntrustedRig::ServoMemory memoryBefore = rig.servoMemory();
     const SimulatedServo* servoBefore = rig.adapter->servo();
+    QStringList appended;  // the step's own lines: the log may hold earlier ones, or be cleared
+    const QMetaObject::Connection watch = QObject::connect(
+        &rig.session.cxm1, &MessageLog::appended, [&appended](const QString& line) { appended.append(line); });
 
     step.run(rig);
+    QObject::disconnect(watch);
 
     StepOutcome outcome;
     const auto violated = [&outcome, &step](const std::string& what) {
@@ -233,16 +255,26 @@ StepOutcome RunAndCheckStep(UntrustedRig& rig, const Step& step)
     const auto failed = std::find_if(exchanges.begin(), exchanges.end(), [&](const Exchange& e) {
         return step.failureLine.contains(e.command) && MustFail(e);
     });
+    QString partlyWritten;
     if (failed != exchanges.end()) {
         outcome.failedCommand = failed->command;
         for (auto later = std::next(failed); later != exchanges.end(); ++later)
             if (!step.afterFailure.contains(later->command))
                 violated(Hex(later->command) + " sent after " + Describe(*failed));
         const QString& expected = step.failureLine.at(failed->command);
-        const QString last = log.isEmpty() ? QString() : log.last();
-        if (!expected.isEmpty() && last != expected)
-            violated("ended with \"" + last.toStdString() + "\" after " + Describe(*failed));
+        QStringList end{expected};
+        if (AcceptedWriteChunkBefore(exchanges, static_cast<std::size_t>(failed - exchanges.begin()))) {
+            partlyWritten = PartlyWrittenLine(expected);
+            end.append(partlyWritten);
+        }
+        const QStringList last = log.mid(std::max<qsizetype>(0, log.size() - end.size()));
+        if (!expected.isEmpty() && last != end)
+            violated("ended with \"" + last.join(" / ").toStdString() + "\" after " + Describe(*failed));
     }
+    // Only a write the adapter accepted part of says that the servo may hold part of it.
+    for (const QString& line : appended)
+        if (line.startsWith(QStringLiteral("The servo may now hold part")) && line != partlyWritten)
+            violated("\"" + line.toStdString() + "\" though no chunk of a failed write was accepted");
 
     // Nothing the user or the servo holds changes unless the servo was asked to change it.
     const auto sent = [&](std::uint8_t command) {

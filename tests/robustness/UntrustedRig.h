@@ -8,6 +8,7 @@
 #include "params/commands/FakeBackup.h"
 
 #include "files/EngineeringFiles.h"
+#include "link/ForwardingHidDevice.h"
 #include "params/editor/EditorRules.h"
 
 #include <QString>
@@ -35,6 +36,15 @@ struct Exchange {
 // 0 where the request's reply is tested for errors (memory and state writes do not test it).
 bool MustFail(const Exchange& e);
 
+// Whether the exchange at `failed` ends a memory write after the adapter accepted the chunk before
+// it: the servo may then hold part of what was sent. The commands send no two writes back to back,
+// so a write chunk right before is one of the same transaction.
+bool AcceptedWriteChunkBefore(const std::vector<Exchange>& exchanges, std::size_t failed);
+
+// The line a write adds after its failure line `failureLine` when the servo may hold part of what
+// was sent (these rigs keep no backup files).
+QString PartlyWrittenLine(const QString& failureLine);
+
 // The adapter's side of the wire: decides for each request what comes back.
 class Wire {
 public:
@@ -59,18 +69,14 @@ private:
 };
 
 // The checked-out adapter, with every exchange recorded and each reply left to the wire.
-class UntrustedDevice final : public HidDevice {
+class UntrustedDevice final : public ForwardingHidDevice {
 public:
     UntrustedDevice(std::unique_ptr<HidDevice> inner, Wire& wire);
 
     bool WriteFile(const AdapterReport& report) override;
     bool ReadFile(AdapterReport& report, std::chrono::milliseconds timeout) override;
-    std::string GetProductName() const override { return inner_->GetProductName(); }
-    std::uint16_t vendorId() const override { return inner_->vendorId(); }
-    std::uint16_t productId() const override { return inner_->productId(); }
 
 private:
-    std::unique_ptr<HidDevice> inner_;
     Wire& wire_;
     unsigned generation_;
     std::size_t kept_ = kReportSize;
@@ -167,7 +173,8 @@ struct StepOutcome {
 };
 
 // Runs `step` on the rig and checks it: the log holds only the program's own lines, every pause
-// and reply wait is bounded, a refused reply ends the step with its line and no later request but
-// the ones allowed, no boot data frame goes out before an answered key exchange, and neither the
+// and reply wait is bounded, a refused reply ends the step with its line (and a write the adapter
+// had accepted part of with the line that says so, which appears nowhere else) and no later
+// request but the ones allowed, no boot data frame goes out before an answered key exchange, and neither the
 // working block nor the servo's memory changes unless the servo was asked to change them.
 StepOutcome RunAndCheckStep(UntrustedRig& rig, const Step& step);

@@ -47,6 +47,17 @@ ctl plug; wait_node; udevadm settle -t 10
 cli info
 expect cli-info-after-write-unplug 0 "e:Adapter plug-in!" "e:Servo plug-in!"
 
+# Unplugged as the second memory write arrives: the adapter took the first chunk, so the servo may
+# hold part of the new values; the log says so and names the backup made before the write.
+ctl fault unplug 2 cb
+cli write /tmp/travel.json
+backup=$(sed -n 's/^Backup saved: //p' /tmp/cli.log)
+expect cli-write-unplugged-part-way 1 "e:Error 06:Can't write parameter!" \
+  "e:The servo may now hold part of the new values: press Write again once the adapter answers, or open the backup $backup and write it."
+ctl plug; wait_node; udevadm settle -t 10
+cli info
+expect cli-info-after-part-way-unplug 0 "e:Adapter plug-in!" "e:Servo plug-in!"
+
 # Unplugged at the tenth boot-loader frame of erase or write lines.
 ctl fault unplug 10 82
 cli flash /vm/servo-850.sfw

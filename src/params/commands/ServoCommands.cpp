@@ -1,6 +1,7 @@
 #include "params/commands/ServoCommands.h"
 #include "params/commands/CommandLines.h"
 
+#include "link/NextSteps.h"
 #include "link/ProductionGate.h"
 #include "link/ServoText.h"
 
@@ -290,12 +291,14 @@ void ServoCommands::vgcrnrbtnCornerButton9Click()
 
 bool ServoCommands::backUp(const std::uint8_t* present)
 {
+    backupFile_.clear();
     const std::int32_t kind = session_.state.ServoKind;
-    return !backup_.wanted(kind) || backup_.keep(kind, present);
+    return !backup_.wanted(kind) || keepBackup(kind, present);
 }
 
 bool ServoCommands::backUpPresent()
 {
+    backupFile_.clear();
     const std::int32_t kind = session_.state.ServoKind;
     if (!backup_.wanted(kind)) return true;
     Block present{};
@@ -303,12 +306,23 @@ bool ServoCommands::backUpPresent()
         session_.cxm1.append(kBackupReadFailed);
         return false;
     }
-    return backup_.keep(kind, present.data());
+    return keepBackup(kind, present.data());
+}
+
+bool ServoCommands::keepBackup(std::int32_t kind, const std::uint8_t* present)
+{
+    const std::optional<QString> file = backup_.keep(kind, present);
+    if (file) backupFile_ = *file;
+    return file.has_value();
 }
 
 void ServoCommands::reportWrite(bool written, const QString& failure, WrittenFrom from)
 {
     session_.cxm1.append(written ? kWriteDone : failure);
+    // A multi-chunk write cannot be undone: chunks the adapter accepted before the failure stay
+    // written, so the servo may hold a mix of old and new values.
+    if (!written && session_.channel.acceptedLength() > 0)
+        if (const auto step = PartlyWrittenStep(failure, backupFile_)) session_.cxm1.append(*step);
     if (!written) return;
     const std::int32_t kind = session_.state.ServoKind;
     if (from == WrittenFrom::Editor)

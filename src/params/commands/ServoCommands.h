@@ -64,6 +64,7 @@ private:
     bool sendWorkingBlock();
     void keepRead(std::int32_t kind, const std::uint8_t* image, std::size_t length);
     bool backUp(const std::uint8_t* present);
+    bool keepBackup(std::int32_t kind, const std::uint8_t* present);
     void readServo(bool highLevel);
     // Whether the bytes sent are the editor's values or came from a file the editor does not show.
     enum class WrittenFrom { Editor, Elsewhere };
@@ -82,4 +83,5 @@ private:
     ParameterBackup& backup_;
     ReadImage lastRead_;
     bool verifyWrites_ = false;
+    QString backupFile_;  // the backup kept by the command that runs, if it kept one
 };

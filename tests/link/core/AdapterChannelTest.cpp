@@ -178,6 +178,33 @@ TEST_F(AdapterChannelTest, ReadFailingInSecondChunkKeepsTheFirstChunk)
     EXPECT_TRUE(std::all_of(buffer.begin() + 59, buffer.end(), [](std::uint8_t b) { return b == 0xEE; }));
 }
 
+// What a failed transaction leaves done: the chunks the adapter accepted before the failure.
+TEST_F(AdapterChannelTest, TellsHowMuchTheAdapterAcceptedBeforeAFailure)
+{
+    const std::array<std::uint8_t, 95> data{};
+    const struct {
+        const char* name;
+        std::vector<FakeWire::Reply> replies;
+        bool ok;
+        std::uint16_t accepted;
+    } cases[] = {
+        {"all accepted", {MakeReply(0x01, 0x00, {}), MakeReply(0x01, 0x00, {})}, true, 95},
+        {"first refused", {MakeReply(0x00, 0x00, {})}, false, 0},
+        {"first unanswered", {std::nullopt}, false, 0},
+        {"second refused", {MakeReply(0x01, 0x00, {}), MakeReply(0x00, 0x00, {})}, false, 59},
+        {"second unanswered", {MakeReply(0x01, 0x05, {}), std::nullopt}, false, 59},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        wire.replies.assign(c.replies.begin(), c.replies.end());
+        EXPECT_EQ(channel.WriteServoData(cmdWriteMemory, 0x0000, data.data(), 95), c.ok);
+        EXPECT_EQ(channel.acceptedLength(), c.accepted);
+    }
+    // Each transaction counts afresh.
+    EXPECT_TRUE(channel.WriteServoData(cmdWriteMemory, 0x0000, data.data(), 0));
+    EXPECT_EQ(channel.acceptedLength(), 0);
+}
+
 TEST_F(AdapterChannelTest, FailedWriteOrMissingDeviceEndsBeforeAnyRead)
 {
     wire.responder = answerFromMemory;

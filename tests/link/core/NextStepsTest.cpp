@@ -74,6 +74,25 @@ TEST(NextSteps, SayWhatToTry)
     EXPECT_EQ(NextStepAfter("Servo plug-in!", state), std::nullopt);
 }
 
+// Only a write's error lines have a line for a write the adapter took part of; it names the backup
+// when there is one.
+TEST(NextSteps, APartlyWrittenServoIsToldWhatToDo)
+{
+    const QString backup = QStringLiteral("/home/u/.local/share/servo-programmer/backups/SV 850HV-20260101-120000.json");
+    for (const char* failure : {"Error 06:Can't write parameter!", "Error 507:Can't write parameter!"}) {
+        SCOPED_TRACE(failure);
+        const auto without = PartlyWrittenStep(QString::fromLatin1(failure), {});
+        const auto with = PartlyWrittenStep(QString::fromLatin1(failure), backup);
+        ASSERT_TRUE(without && with);
+        EXPECT_TRUE(without->startsWith("The servo may now hold part of "));
+        EXPECT_FALSE(without->contains("backup"));
+        EXPECT_EQ(*with, without->chopped(1) + ", or open the backup " + backup + " and write it.");
+    }
+    for (const char* other : {"Error 04:Can't read parameter!", "Error! Can't set default!", "Success write parameter!",
+                              "Error Update,please check connect."})
+        EXPECT_EQ(PartlyWrittenStep(QString::fromLatin1(other), backup), std::nullopt) << other;
+}
+
 TEST(NextSteps, FollowEachErrorLineOnceAndNothingElse)
 {
     MessageLog log;

@@ -31,6 +31,9 @@ const QString Kind760Found =
 const QString DefaultOk = "Success to default!";
 const QString DefaultFailed = "Error! Can't set default!";
 const QString DefaultNoAdapter = "Default: nothing done, no adapter is ready.";
+const QString PartlyWritten = "The servo may now hold part of the new values: press Write again once the adapter answers.";
+const QString PartlyWrittenHighLevel =
+    "The servo may now hold part of the engineering file's values: press Shift+Write again once the adapter answers.";
 const QString ForeignValues =
     "Nothing written: the editor still holds another servo's values. Read this servo or open a file first.";
 
@@ -165,7 +168,12 @@ INSTANTIATE_TEST_SUITE_P(
                     kBlockWrite},
         CommandCase{"read fails", 850, fault(Fault::Refused, 2), {E04}, kBlockRead},
         CommandCase{"record read fails", 438, fault(Fault::NoReply, 1), {E04}, kRecordRead},
-        CommandCase{"write fails", 850, fault(Fault::Refused, 4), {E06}, kBlockRead + kBlockWrite},
+        CommandCase{"write refused in first chunk", 850, fault(Fault::Refused, 3), {E06}, kBlockRead + Requests{kBlockWrite[0]}},
+        CommandCase{"first chunk unanswered", 850, fault(Fault::NoReply, 3), {E06}, kBlockRead + Requests{kBlockWrite[0]}},
+        CommandCase{"write fails after a chunk", 850, fault(Fault::Refused, 4), {E06, PartlyWritten},
+                    kBlockRead + kBlockWrite},
+        CommandCase{"unplugged after a chunk", 850, fault(Fault::Unplug, 4), {E06, PartlyWritten},
+                    kBlockRead + kBlockWrite},
         CommandCase{"image write fails", 438, fault(Fault::Refused, 2), {E06}, kRecordRead + kImageWrite},
         CommandCase{"high level 850", 850, highLevel(HighLevelLoad::Loaded), {HighWrite, WriteOk}, kBlockWrite},
         CommandCase{"high level 855", 855, highLevel(HighLevelLoad::Loaded), {HighWrite, WriteOk}, kBlockWrite},
@@ -176,6 +184,9 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"high level load aborted", 850, highLevel(HighLevelLoad::Aborted), {HighWrite}, {}},
         CommandCase{"high level write fails", 850, both(highLevel(HighLevelLoad::Loaded), fault(Fault::Refused, 1)),
                     {HighWrite, E507}, {kBlockWrite[0]}},
+        CommandCase{"high level write fails after a chunk", 855,
+                    both(highLevel(HighLevelLoad::Loaded), fault(Fault::NoReply, 2)), {HighWrite, E507, PartlyWrittenHighLevel},
+                    kBlockWrite},
         CommandCase{"high level image fails", 438, both(highLevel(HighLevelLoad::Loaded), fault(Fault::Unplug, 1)),
                     {HighWrite, E507}, kImageWrite}),
     caseName);
@@ -433,6 +444,48 @@ TEST(WriteCommand, ShiftSendsTheLoadedBytesWithoutTheEditor)
 }
 
 }  // namespace
+
+// A write the adapter took part of before it failed names the backup of what the servo held, so the
+// user can put that back; Write reads the present bytes anyway, Shift+Write reads them for the backup.
+TEST(WriteCommand, APartWrittenBlockNamesItsBackup)
+{
+    const struct {
+        const char* name;
+        Arrange arrange;
+        int failingReport;
+        QStringList log;
+    } cases[] = {
+        {"write", {}, 4,
+         {"Error 06:Can't write parameter!",
+          "The servo may now hold part of the new values: press Write again once the adapter answers, or open the "
+          "backup /backups/SV850-1.json and write it."}},
+        {"shift write", highLevel(HighLevelLoad::Loaded), 4,
+         {HighWrite, "Error 507:Can't write parameter!",
+          "The servo may now hold part of the engineering file's values: press Shift+Write again once the adapter "
+          "answers, or open the backup /backups/SV850-1.json and write it."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CommandRig rig(850);
+        rig.backup.active = true;
+        rig.backup.file = "/backups/SV850-1.json";
+        if (c.arrange) c.arrange(rig);
+        rig.adapter->injectFault(Fault::Refused, c.failingReport);
+        rig.commands.img5Click();
+        EXPECT_EQ(rig.log(), c.log);
+    }
+
+    // A backup kept by an earlier command is not this write's.
+    CommandRig rig(850);
+    rig.backup.active = true;
+    rig.backup.file = "/backups/SV850-1.json";
+    rig.commands.vgcrnrbtnCornerButton9Click();
+    rig.backup.active = false;
+    rig.adapter->injectFault(Fault::Refused, 4);
+    rig.clearRecords();
+    rig.commands.img5Click();
+    EXPECT_EQ(rig.log(), (QStringList{E06, PartlyWritten}));
+}
 
 // Each command that changes the servo backs up its present bytes first: Write those it reads
 // anyway, Shift+Write and Default one extra read before they send. A backup that fails stops the
