@@ -33,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::WriteInput(path, fuzz::Bytes(data, size));  // one file, opened by each kind in turn
     for (auto& rig : all.rigs) {
         rig->clearRecords();
+        rig->dialogs.shown.clear();  // kept over millions of runs, the record alone would fill the memory
         rig->workingBlock.fill(0xEE);
         const WorkingBlock before = rig->workingBlock;
         rig->session.state.EditorMatchesServo = false;
