@@ -27,6 +27,8 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export QT_QPA_PLATFORM=offscreen
+# A zone named once: with TZ unset the C library looks at the zone file again for every log line.
+export TZ=${TZ:-:/etc/localtime}
 
 # The longest input worth trying per harness: a little past the most the program reads of its
 # file (an Open reads one byte more than the kind's block, an engineering file above 1 KiB is
