@@ -37,6 +37,7 @@ inline void Require(bool holds, const char* what)
     if (!holds) Violated(what);
 }
 
+// In the temporary location, which the harnesses move to a memory file system (ScratchOnTmpfs.cpp).
 inline const QTemporaryDir& Scratch()
 {
     static const QTemporaryDir dir;
@@ -54,11 +55,12 @@ inline QByteArray Bytes(const std::uint8_t* data, std::size_t size)
     return QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
 }
 
-// Replaces the file at `path` with `bytes`.
+// Replaces the file at `path` with `bytes`, in one write.
 inline void WriteInput(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
-    Require(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size(),
+    Require(file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) &&
+                file.write(bytes) == bytes.size(),
             "cannot write the input file");
 }
 

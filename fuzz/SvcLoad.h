@@ -20,9 +20,10 @@ inline FilesRig& SvcRig()
 inline void LoadSvc(const QByteArray& file)
 {
     FilesRig& rig = SvcRig();
-    const QString path = rig.writeFile(QStringLiteral("in.svc"), file);
-    Require(!path.isEmpty(), "input not written");
+    static const QString path = ScratchFile(QStringLiteral("in.svc"));
+    WriteInput(path, file);
     rig.clearRecords();
+    rig.dialogs.shown.clear();  // kept over millions of runs, the record alone would fill the memory
     rig.dialogs.answers = {path};
     WorkingBlock destination;
     destination.fill(0xEE);

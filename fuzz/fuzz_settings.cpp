@@ -6,8 +6,25 @@
 #include "firmware/FirmwareKeySetting.h"
 #include "platform/UserSettings.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+
+namespace {
+
+// QSettings keeps a file it has parsed for as long as the file's size and modification time stay
+// the same, and inputs come far faster than the clock ticks: without a time of its own, an input
+// of the previous one's size would mostly not be read at all.
+void StampAnew(const QString& path)
+{
+    static qint64 stamp = 0;
+    QFile file(path);
+    fuzz::Require(file.open(QIODevice::ReadOnly) &&
+                      file.setFileTime(QDateTime::fromSecsSinceEpoch(++stamp, Qt::UTC), QFileDevice::FileModificationTime),
+                  "cannot stamp the input file");
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -20,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return settings;
     }();
     fuzz::WriteInput(path, fuzz::Bytes(data, size));
+    StampAnew(path);
 
     const HighLevelKey key = HighLevelKeyFromSettings();
     const std::uint8_t keyByte = FirmwareKeyByte();

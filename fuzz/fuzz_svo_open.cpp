@@ -32,11 +32,11 @@ struct Rigs {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static Rigs all;
-    const QByteArray file = fuzz::Bytes(data, size);
+    static const QString path = fuzz::ScratchFile(QStringLiteral("in.svo"));
+    fuzz::WriteInput(path, fuzz::Bytes(data, size));  // one file, opened by each kind in turn
     for (auto& rig : all.rigs) {
-        const QString path = rig->writeFile(QStringLiteral("in.svo"), file);
-        fuzz::Require(!path.isEmpty(), "input not written");
         rig->clearRecords();
+        rig->dialogs.shown.clear();  // kept over millions of runs, the record alone would fill the memory
         rig->workingBlock.fill(0xEE);
         const WorkingBlock before = rig->workingBlock;
         rig->session.state.EditorMatchesServo = false;

@@ -27,6 +27,20 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export QT_QPA_PLATFORM=offscreen
+# A zone named once: with TZ unset the C library looks at the zone file again for every log line.
+export TZ=${TZ:-:/etc/localtime}
+
+# The longest input worth trying per harness: a little past the most the program reads of its
+# file (an Open reads one byte more than the kind's block, an engineering file above 1 KiB is
+# refused unread, the text behind one is 512 bytes). 0 leaves it to libFuzzer (the largest seed).
+max_len() {
+  case $1 in
+    svo_open) echo 128 ;;
+    svc_container) echo 1100 ;;
+    svc_plaintext) echo 512 ;;
+    *) echo 0 ;;
+  esac
+}
 
 summary=()
 for name in "${harnesses[@]}"; do
@@ -37,7 +51,7 @@ for name in "${harnesses[@]}"; do
   mkdir -p "$corpus" "$findings" "$(dirname "$log")"
   [ -d "$seeds" ] || { echo "no seeds in $seeds" >&2; exit 1; }
   echo "== $name: ${seconds} s"
-  if ! "$tree/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  if ! "$tree/fuzz/fuzz_$name" -max_total_time="$seconds" -max_len="$(max_len "$name")" -timeout=10 -rss_limit_mb=2048 \
        -print_final_stats=1 -artifact_prefix="$findings" "$corpus" "$seeds" >"$log" 2>&1; then
     tail -n 40 "$log" >&2
     reproducer=$(sed -n 's/.*Test unit written to \(.*\)$/\1/p' "$log" | tail -n 1)

@@ -3,6 +3,7 @@
 // data in CBC from a fixed file initial vector, the last block zero-filled.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -38,6 +39,13 @@ bool closeFile(FilePtr& file) { return std::fclose(file.release()) == 0; }
 
 constexpr std::size_t block = aes_block_size;
 constexpr unsigned char marker = 0x78;  // 'x'
+
+// The data goes through the cipher a chunk at a time: a cipher call per block costs far more
+// than the block itself.
+constexpr std::size_t chunk = 256 * block;
+using Chunk = std::array<unsigned char, chunk>;
+
+std::size_t wholeBlocks(std::size_t bytes) { return (bytes + block - 1) / block * block; }
 
 // The same for every file and independent of the key.
 constexpr unsigned char fileIv[block] = {
@@ -97,14 +105,17 @@ bool TXAes::AESEncFile(const std::filesystem::path& in, const std::filesystem::p
 
     unsigned char chain[block];
     std::memcpy(chain, fileIv, block);
-    for (long left = size; left > 0; left -= static_cast<long>(block)) {
-        unsigned char plain[block] = {};
-        const auto want = static_cast<std::size_t>(std::min<long>(left, block));
-        if (std::fread(plain, 1, want, input.get()) != want
-            || !aes_cbc_enc(plain, sealed, block, chain, &ctx)
-            || std::fwrite(sealed, 1, block, output.get()) != block)
+    Chunk data;
+    for (long left = size; left > 0;) {
+        const auto want = static_cast<std::size_t>(std::min<long>(left, chunk));
+        const std::size_t whole = wholeBlocks(want);
+        std::fill(data.begin() + static_cast<std::ptrdiff_t>(want), data.begin() + static_cast<std::ptrdiff_t>(whole), 0);
+        if (std::fread(data.data(), 1, want, input.get()) != want
+            || !aes_cbc_enc(data.data(), data.data(), whole, chain, &ctx)
+            || std::fwrite(data.data(), 1, whole, output.get()) != whole)
             return false;
-        std::memcpy(chain, sealed, block);
+        std::memcpy(chain, data.data() + whole - block, block);
+        left -= static_cast<long>(want);
     }
     return closeFile(output);
 }
@@ -136,16 +147,23 @@ int TXAes::AESDecFile(const std::filesystem::path& in, const std::filesystem::pa
 
     unsigned char chain[block];
     std::memcpy(chain, fileIv, block);
-    for (long left = length; left > 0; left -= static_cast<long>(block)) {
-        unsigned char cipher[block];
-        unsigned char plain[block];
-        if (std::fread(cipher, 1, block, input.get()) != block)
-            return DecTruncated;
-        aes_cbc_dec(cipher, plain, block, chain, &ctx);
-        std::memcpy(chain, cipher, block);
-        const auto keep = static_cast<std::size_t>(std::min<long>(left, block));
-        if (std::fwrite(plain, 1, keep, output.get()) != keep)
+    Chunk data;
+    for (long left = length; left > 0;) {
+        const std::size_t want = wholeBlocks(static_cast<std::size_t>(std::min<long>(left, chunk)));
+        // Only whole blocks are decrypted; a file that ends early keeps the blocks before.
+        const std::size_t got = std::fread(data.data(), 1, want, input.get()) / block * block;
+        if (got > 0) {
+            unsigned char next[block];
+            std::memcpy(next, data.data() + got - block, block);
+            aes_cbc_dec(data.data(), data.data(), got, chain, &ctx);
+            std::memcpy(chain, next, block);
+        }
+        const auto keep = static_cast<std::size_t>(std::min<long>(left, static_cast<long>(got)));
+        if (std::fwrite(data.data(), 1, keep, output.get()) != keep)
             return DecCannotOpen;
+        if (got < want)
+            return DecTruncated;
+        left -= static_cast<long>(keep);
     }
     return closeFile(output) ? DecOk : DecCannotOpen;
 }

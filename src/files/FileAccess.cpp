@@ -10,8 +10,9 @@
 std::optional<QByteArray> ReadFileStart(const QString& path, qint64 maxBytes, ErrorBox& errors)
 {
     QFile file(path);
-    // Opening a pipe or a device could wait for ever; only plain files are read.
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+    // Opening a pipe or a device could wait for ever; only plain files are read. One read, straight
+    // into the result: a buffer in between would only be filled and copied.
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         errors.showError(QStringLiteral("Cannot open file %1").arg(QDir::toNativeSeparators(path)));
         return std::nullopt;
     }

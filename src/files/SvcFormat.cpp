@@ -40,10 +40,13 @@ std::vector<std::string_view> splitLines(const SvcPlaintext& plaintext)
     const auto end = std::find(plaintext.begin(), plaintext.end(), std::uint8_t{0});
     const std::string_view text(begin, static_cast<std::size_t>(end - plaintext.begin()));
 
+    // A plain scan: find_first_of would look each character up in the set of line ends with a call.
+    const auto isLineEnd = [](char c) { return c == '\r' || c == '\n'; };
     std::vector<std::string_view> lines;
     std::size_t start = 0;
     while (start < text.size()) {
-        const std::size_t stop = std::min(text.find_first_of("\r\n", start), text.size());
+        const auto stop = static_cast<std::size_t>(
+            std::find_if(text.begin() + static_cast<std::ptrdiff_t>(start), text.end(), isLineEnd) - text.begin());
         lines.push_back(text.substr(start, stop - start));
         start = stop + 1;
         if (stop + 1 < text.size() && text[stop] == '\r' && text[stop + 1] == '\n') ++start;

@@ -1,5 +1,7 @@
 #include "firmware/FirmwareText.h"
 
+#include <algorithm>
+
 namespace {
 
 std::optional<std::uint8_t> hexDigit(char c)
@@ -17,19 +19,19 @@ bool isHexDigit(char c)
     return hexDigit(c).has_value();
 }
 
+// A plain scan: find_first_of looks each character up in the set of line ends with a call of its
+// own, which made the split the costliest step of loading a firmware file.
 std::vector<std::string> splitLines(std::string_view text)
 {
     std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            lines.emplace_back(text.substr(start));
-            break;
-        }
-        lines.emplace_back(text.substr(start, end - start));
+    const auto isLineEnd = [](char c) { return c == '\r' || c == '\n'; };
+    auto start = text.begin();
+    while (start != text.end()) {
+        const auto end = std::find_if(start, text.end(), isLineEnd);
+        lines.emplace_back(start, end);
+        if (end == text.end()) break;
         start = end + 1;
-        if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
+        if (*end == '\r' && start != text.end() && *start == '\n') ++start;
     }
     return lines;
 }

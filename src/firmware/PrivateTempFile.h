@@ -8,6 +8,7 @@
 class PrivateTempFile {
 public:
     explicit PrivateTempFile(const QString& fileName);
+    ~PrivateTempFile();
     PrivateTempFile(const PrivateTempFile&) = delete;
     PrivateTempFile& operator=(const PrivateTempFile&) = delete;
 

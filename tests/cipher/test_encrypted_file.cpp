@@ -101,9 +101,11 @@ const FileCase fileCases[] = {
     {"WholeBlock", enc(16), 32, &keyA, TXAes::DecOk, countingBytes(16)},
     {"SeventeenBytes", enc(17), 48, &keyA, TXAes::DecOk, countingBytes(17)},
     {"ManyBlocks", enc(1000), 1024, &keyA, TXAes::DecOk, countingBytes(1000)},
+    {"ManyChunks", enc(10000), 10016, &keyA, TXAes::DecOk, countingBytes(10000)},
     {"OtherKey", enc(17), 48, &keyB, TXAes::DecWrongKey, {}},
     {"ShorterThanHeader", encCut(0, 9), 7, &keyA, TXAes::DecWrongKey, {}},
     {"LastBlockCut", encCut(40, 16), 48, &keyA, TXAes::DecTruncated, countingBytes(32)},
+    {"LastBlockOfManyChunksCut", encCut(10000, 16), 10000, &keyA, TXAes::DecTruncated, countingBytes(9984)},
     {"DataNotWholeBlocks", encPlus(17, 5), 53, &keyA, TXAes::DecBadLength, {}},
     {"FileShorterThanLength", header(100, 32), 48, &keyA, TXAes::DecBadLength, {}},
     {"StoredLengthZero", header(0, 16), 32, &keyA, TXAes::DecOk, {}},
@@ -145,6 +147,19 @@ TEST_F(EncryptedFileTest, HeaderAloneThenZeroFilledChain)
     Bytes expected(16, 0);
     expected[0] = plain[16];
     EXPECT_EQ(last, expected);
+}
+
+// Every data block chains on the one before it, across the whole file however it is read.
+TEST_F(EncryptedFileTest, OneChainThroughALongFile)
+{
+    const Bytes plain = countingBytes(10000);
+    const Bytes file = sealer.encrypted(plain);
+    ASSERT_EQ(file.size(), 10016u);
+
+    Bytes rest(file.size() - 32);
+    ASSERT_TRUE(aes.AESDecBuf(file.data() + 32, static_cast<unsigned>(rest.size()), rest.data(), keyA.data(),
+                              file.data() + 16));
+    EXPECT_EQ(rest, Bytes(plain.begin() + 16, plain.end()));
 }
 
 TEST_F(EncryptedFileTest, ReadOnlyInputEncrypts)

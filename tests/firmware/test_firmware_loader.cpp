@@ -64,6 +64,17 @@ TEST_F(FirmwareLoaderTest, PrivateFileIsOwnerOnlyInAnOwnerOnlyFolderAndGoesWithI
     EXPECT_TRUE(leftInTemp().isEmpty());
 }
 
+TEST_F(FirmwareLoaderTest, PrivateFolderGoesWithAnythingLeftInIt)
+{
+    {
+        const PrivateTempFile file("firmware.txt");
+        ASSERT_TRUE(file.isValid());
+        QFile stray(QFileInfo(file.path()).absoluteFilePath() + ".part");
+        ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
+    }
+    EXPECT_TRUE(leftInTemp().isEmpty());
+}
+
 TEST_F(FirmwareLoaderTest, DecryptsAFileUnderTheKeyAndLeavesNoPlainText)
 {
     const QString path = encrypted("@0850DS850\r\n$0001\n:0100000041BE\r:00000001FF", 0x5A);
