@@ -15,13 +15,14 @@ namespace {
 // QSettings keeps a file it has parsed for as long as the file's size and modification time stay
 // the same, and inputs come far faster than the clock ticks: without a time of its own, an input
 // of the previous one's size would mostly not be read at all.
-void StampAnew(const QString& path)
+void WriteStamped(const QString& path, const QByteArray& bytes)
 {
     static qint64 stamp = 0;
     QFile file(path);
-    fuzz::Require(file.open(QIODevice::ReadOnly) &&
+    fuzz::Require(file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) &&
+                      file.write(bytes) == bytes.size() &&
                       file.setFileTime(QDateTime::fromSecsSinceEpoch(++stamp, Qt::UTC), QFileDevice::FileModificationTime),
-                  "cannot stamp the input file");
+                  "cannot write the input file");
 }
 
 }  // namespace
@@ -36,11 +37,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         QDir().mkpath(QFileInfo(settings).path());
         return settings;
     }();
-    fuzz::WriteInput(path, fuzz::Bytes(data, size));
-    StampAnew(path);
+    WriteStamped(path, fuzz::Bytes(data, size));
 
-    const HighLevelKey key = HighLevelKeyFromSettings();
-    const std::uint8_t keyByte = FirmwareKeyByte();
+    // As each reader opens the user's settings, once for both.
+    const UserSettings settings;
+    const HighLevelKey key = HighLevelKeyFromSettings(settings);
+    const std::uint8_t keyByte = FirmwareKeyByte(settings);
     (void)key;
     (void)keyByte;
     return 0;
