@@ -57,9 +57,9 @@ ClassifiedLine classifyRecord(std::string_view line)
     if (record.type() != kHexDataRecord) return classified;
     if (record.dataLength() > kMaxRecordData) return damaged(LineFault::RecordTooLong);
     DataRecord data;
-    data.bodyLength = record.bytes.size() - 1;
-    std::copy_n(record.bytes.begin(), data.bodyLength, data.body.begin());
-    data.checksum = record.bytes.back();
+    data.bodyLength = record.size - 1;
+    std::copy_n(record.storage.begin(), data.bodyLength, data.body.begin());
+    data.checksum = record.storage[record.size - 1];
     classified.line.record = data;
     return classified;
 }

@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr std::size_t kFixedBytes = 5;  // length, address (2), type, checksum
-
 HexRecord faulted(HexRecordFault fault)
 {
     HexRecord record;
@@ -22,13 +20,15 @@ HexRecord ReadHexRecord(std::string_view line)
     if (line.empty() || line.front() != ':') return faulted(HexRecordFault::NotARecord);
     const std::string_view digits = line.substr(1);
     if (!std::all_of(digits.begin(), digits.end(), isHexDigit)) return faulted(HexRecordFault::BadHexField);
-    if (digits.size() % 2 != 0 || digits.size() < 2 * kFixedBytes) return faulted(HexRecordFault::LengthMismatch);
+    if (digits.size() % 2 != 0 || digits.size() < 2 * kHexRecordFixedBytes)
+        return faulted(HexRecordFault::LengthMismatch);
+    const std::size_t size = digits.size() / 2;
+    if (size != *hexField(line, 2) + kHexRecordFixedBytes) return faulted(HexRecordFault::LengthMismatch);
 
     HexRecord record;
-    record.bytes.reserve(digits.size() / 2);
-    for (std::size_t position = 2; position < line.size(); position += 2) record.bytes.push_back(*hexField(line, position));
-    if (record.bytes.size() != record.dataLength() + kFixedBytes) return faulted(HexRecordFault::LengthMismatch);
-    if (IntelHexChecksum(record.bytes.data(), record.bytes.size() - 1) != record.bytes.back())
+    record.size = size;
+    for (std::size_t i = 0; i < size; ++i) record.storage[i] = *hexField(line, 2 + 2 * i);
+    if (IntelHexChecksum(record.storage.data(), size - 1) != record.storage[size - 1])
         return faulted(HexRecordFault::WrongChecksum);
     return record;
 }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
 // One Intel HEX record line: ":" followed by hex pairs for the data length LL, the 16-bit load
 // address (high byte first), the record type, the LL data bytes and the checksum, which makes
@@ -22,14 +22,21 @@ enum class HexRecordFault {
     WrongChecksum,
 };
 
+// Length, address (2), type and checksum around at most 255 data bytes.
+constexpr std::size_t kHexRecordFixedBytes = 5;
+constexpr std::size_t kMaxHexRecordBytes = 255 + kHexRecordFixedBytes;
+
 struct HexRecord {
-    std::vector<std::uint8_t> bytes;  // length, address high and low, type, data, checksum
+    // Length, address high and low, type, data, checksum: in place rather than on the heap, as a
+    // firmware text or HEX file is thousands of records.
+    std::array<std::uint8_t, kMaxHexRecordBytes> storage{};
+    std::size_t size = 0;
     HexRecordFault fault = HexRecordFault::None;
 
-    std::uint8_t dataLength() const { return bytes[0]; }
-    std::uint16_t address() const { return static_cast<std::uint16_t>(bytes[1] << 8 | bytes[2]); }
-    std::uint8_t type() const { return bytes[3]; }
-    const std::uint8_t* data() const { return bytes.data() + 4; }
+    std::uint8_t dataLength() const { return storage[0]; }
+    std::uint16_t address() const { return static_cast<std::uint16_t>(storage[1] << 8 | storage[2]); }
+    std::uint8_t type() const { return storage[3]; }
+    const std::uint8_t* data() const { return storage.data() + 4; }
 };
 
 // The record's bytes when the line is a complete record with a right checksum; else the first

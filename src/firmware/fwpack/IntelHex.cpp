@@ -2,6 +2,8 @@
 
 #include "firmware/FirmwareText.h"
 
+#include <iterator>
+
 namespace {
 
 const char* recordError(HexRecordFault fault)
@@ -34,6 +36,9 @@ IntelHexResult ReadIntelHex(std::string_view text)
 {
     IntelHexResult result;
     std::uint32_t base = 0;
+    // Records mostly follow each other up the memory: inserting next to the last byte spares a
+    // search of the whole image for every byte.
+    auto next = result.image.end();
     const auto lines = splitLines(text);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::size_t lineNumber = i + 1;
@@ -47,7 +52,8 @@ IntelHexResult ReadIntelHex(std::string_view text)
         const std::uint8_t* data = record.data();
         switch (record.type()) {
         case kHexDataRecord:
-            for (std::size_t k = 0; k < count; ++k) result.image[base + ((offset + k) & 0xFFFF)] = data[k];
+            for (std::size_t k = 0; k < count; ++k)
+                next = std::next(result.image.insert_or_assign(next, base + ((offset + k) & 0xFFFF), data[k]));
             break;
         case kHexEndRecord:
             return result;
