@@ -2,7 +2,7 @@
 // firmware text the update accepts.
 
 #include "FirmwareCheck.h"
-#include "firmware/FirmwareText.h"
+#include "text/TextLines.h"
 #include "firmware/fwpack/FirmwarePacker.h"
 
 #include <string_view>
