@@ -1,20 +1,29 @@
 #include "text/TextLines.h"
 
 #include <algorithm>
+#include <cstring>
 
-// A plain scan: find_first_of looks each character up in the set of line ends with a call of its
-// own, which made the split the costliest step of loading a firmware file.
+// memchr finds each kind of line end many bytes at a time, and each is searched again only once
+// the split has passed it: a scan of our own tests every character against both ends.
 std::vector<std::string_view> splitLines(std::string_view text)
 {
     std::vector<std::string_view> lines;
-    const auto isLineEnd = [](char c) { return c == '\r' || c == '\n'; };
-    auto start = text.begin();
-    while (start != text.end()) {
-        const auto end = std::find_if(start, text.end(), isLineEnd);
-        lines.emplace_back(start, end);
-        if (end == text.end()) break;
-        start = end + 1;
-        if (*end == '\r' && start != text.end() && *start == '\n') ++start;
+    const char* const end = text.data() + text.size();
+    const auto next = [end](const char* from, char lineEnd) {
+        const void* found = from == end ? nullptr : std::memchr(from, lineEnd, static_cast<std::size_t>(end - from));
+        return found ? static_cast<const char*>(found) : end;
+    };
+    const char* start = text.data();
+    const char* cr = next(start, '\r');
+    const char* lf = next(start, '\n');
+    while (start != end) {
+        const char* const stop = std::min(cr, lf);
+        lines.emplace_back(start, static_cast<std::size_t>(stop - start));
+        if (stop == end) break;
+        start = stop + 1;
+        if (*stop == '\r' && start != end && *start == '\n') ++start;
+        if (cr < start) cr = next(start, '\r');
+        if (lf < start) lf = next(start, '\n');
     }
     return lines;
 }

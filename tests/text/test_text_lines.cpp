@@ -26,6 +26,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SplitCase{"a\rb\nc", {"a", "b", "c"}}, SplitCase{"a\n\nb", {"a", "", "b"}},
                     SplitCase{"\r\n", {""}}, SplitCase{"a\n\rb", {"a", "", "b"}},
                     SplitCase{"a\r\r\n", {"a", ""}}, SplitCase{"a\r", {"a"}},
+                    SplitCase{"a\nb\nc\rd\r\ne", {"a", "b", "c", "d", "e"}},
+                    SplitCase{"\r\n\r\n", {"", ""}}, SplitCase{"\n\r", {"", ""}},
                     // A zero byte is no line end: a caller whose text stops there cuts it first.
                     SplitCase{"a\0b\n\0"sv, {"a\0b"sv, "\0"sv}}));
 
