@@ -6,22 +6,24 @@
 #include "cipher/TXAes.h"
 #include "firmware/FirmwareKey.h"
 #include "firmware/FirmwareLoader.h"
-#include "firmware/FirmwareText.h"
+#include "text/TextLines.h"
 
+#include <span>
 #include <string_view>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const QString plain = fuzz::ScratchFile(QStringLiteral("plain.txt"));
     static const QString path = [] {
         fuzz::EnsureApplication();
         return fuzz::ScratchFile(QStringLiteral("in.sfw"));
     }();
     static const FirmwareKey key = MakeFirmwareKey(kFirmwareKeyByteDefault);
 
-    fuzz::WriteInput(plain, fuzz::Bytes(data, size));
     TXAes xs1;
-    fuzz::Require(xs1.AESEncFile(plain.toStdString(), path.toStdString(), key.data()), "encryption failed");
+    std::vector<unsigned char> sealed;
+    fuzz::Require(xs1.AESEncBytes(std::span(data, size), sealed, key.data()), "encryption failed");
+    fuzz::WriteInput(path, fuzz::Bytes(sealed.data(), sealed.size()));
 
     const FirmwareFile loaded = DecryptAndLoad(xs1, path, kFirmwareKeyByteDefault);
     fuzz::CheckFirmware(loaded);

@@ -2,8 +2,8 @@
 // firmware text the update accepts.
 
 #include "FirmwareCheck.h"
-#include "firmware/FirmwareText.h"
 #include "firmware/fwpack/FirmwarePacker.h"
+#include "text/TextLines.h"
 
 #include <string_view>
 

@@ -1,16 +1,14 @@
-// The encrypted-file format: a 16-byte header block (stored length, signed
-// 32-bit little-endian, then twelve 'x') encrypted alone, followed by the
-// data in CBC from a fixed file initial vector, the last block zero-filled.
+// The file operations of the encrypted-file format: they move the file through the format's
+// encoder and decoder a chunk at a time, so memory use does not grow with the file.
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <system_error>
 
-#include "cipher/AesCore.h"
+#include "cipher/FileFormat.h"
 #include "cipher/TXAes.h"
 
 namespace {
@@ -38,36 +36,11 @@ FilePtr openInput(const std::filesystem::path& path)
 bool closeFile(FilePtr& file) { return std::fclose(file.release()) == 0; }
 
 constexpr std::size_t block = aes_block_size;
-constexpr unsigned char marker = 0x78;  // 'x'
 
 // The data goes through the cipher a chunk at a time: a cipher call per block costs far more
 // than the block itself.
 constexpr std::size_t chunk = 256 * block;
 using Chunk = std::array<unsigned char, chunk>;
-
-std::size_t wholeBlocks(std::size_t bytes) { return (bytes + block - 1) / block * block; }
-
-// The same for every file and independent of the key.
-constexpr unsigned char fileIv[block] = {
-    0x53, 0x65, 0x72, 0x76, 0x6F, 0x2D, 0x41, 0x45,
-    0x53, 0x2D, 0x46, 0x69, 0x6C, 0x65, 0x49, 0x56,
-};
-
-void makeHeader(std::int32_t length, unsigned char* header)
-{
-    const auto bits = static_cast<std::uint32_t>(length);
-    for (int i = 0; i < 4; ++i)
-        header[i] = static_cast<unsigned char>(bits >> (8 * i));
-    std::fill(header + 4, header + block, marker);
-}
-
-std::int32_t headerLength(const unsigned char* header)
-{
-    std::uint32_t bits = 0;
-    for (int i = 0; i < 4; ++i)
-        bits |= std::uint32_t{header[i]} << (8 * i);
-    return static_cast<std::int32_t>(bits);
-}
 
 }  // namespace
 
@@ -95,26 +68,21 @@ bool TXAes::AESEncFile(const std::filesystem::path& in, const std::filesystem::p
     if (!output)
         return false;
 
-    aes_ctx ctx;
-    unsigned char header[block];
-    unsigned char sealed[block];
-    makeHeader(static_cast<std::int32_t>(size), header);
-    if (!aes_enc_key(key, static_cast<unsigned>(keyLen_), &ctx) || !aes_enc_blk(header, sealed, &ctx)
-        || std::fwrite(sealed, 1, block, output.get()) != block)
+    FileFormatEncoder encoder(key, keyLen_);
+    unsigned char sealed[kFileHeaderSize];
+    if (!encoder.header(static_cast<std::int32_t>(size), sealed)
+        || std::fwrite(sealed, 1, kFileHeaderSize, output.get()) != kFileHeaderSize)
         return false;
 
-    unsigned char chain[block];
-    std::memcpy(chain, fileIv, block);
     Chunk data;
     for (long left = size; left > 0;) {
         const auto want = static_cast<std::size_t>(std::min<long>(left, chunk));
-        const std::size_t whole = wholeBlocks(want);
+        const std::size_t whole = WholeBlocks(want);
         std::fill(data.begin() + static_cast<std::ptrdiff_t>(want), data.begin() + static_cast<std::ptrdiff_t>(whole), 0);
         if (std::fread(data.data(), 1, want, input.get()) != want
-            || !aes_cbc_enc(data.data(), data.data(), whole, chain, &ctx)
+            || !encoder.encrypt(std::span(data.data(), whole))
             || std::fwrite(data.data(), 1, whole, output.get()) != whole)
             return false;
-        std::memcpy(chain, data.data() + whole - block, block);
         left -= static_cast<long>(want);
     }
     return closeFile(output);
@@ -130,40 +98,23 @@ int TXAes::AESDecFile(const std::filesystem::path& in, const std::filesystem::pa
     if (!output)
         return DecCannotOpen;
 
-    // A short input or a failed key setup leaves the header zero: a wrong marker.
-    aes_ctx ctx;
-    unsigned char sealed[block] = {};
-    unsigned char header[block] = {};
-    if (aes_dec_key(key, static_cast<unsigned>(keyLen_), &ctx)
-        && std::fread(sealed, 1, block, input.get()) == block)
-        aes_dec_blk(sealed, header, &ctx);
-    if (header[4] != marker || header[5] != marker)
-        return DecWrongKey;
+    FileFormatDecoder decoder(key, keyLen_);
+    unsigned char head[kFileHeaderSize];
+    const std::size_t headSize = std::fread(head, 1, kFileHeaderSize, input.get());
+    const int opened = decoder.open(std::span(head, headSize), GetFileSize(input.get()));
+    if (opened != DecOk)
+        return opened;
 
-    const std::int32_t length = headerLength(header);
-    const long size = GetFileSize(input.get());
-    if (size < length || size % static_cast<long>(block) != 0)
-        return DecBadLength;
-
-    unsigned char chain[block];
-    std::memcpy(chain, fileIv, block);
     Chunk data;
-    for (long left = length; left > 0;) {
-        const std::size_t want = wholeBlocks(static_cast<std::size_t>(std::min<long>(left, chunk)));
+    while (decoder.pending() > 0) {
+        const std::size_t want = std::min(decoder.pending(), chunk);
         // Only whole blocks are decrypted; a file that ends early keeps the blocks before.
         const std::size_t got = std::fread(data.data(), 1, want, input.get()) / block * block;
-        if (got > 0) {
-            unsigned char next[block];
-            std::memcpy(next, data.data() + got - block, block);
-            aes_cbc_dec(data.data(), data.data(), got, chain, &ctx);
-            std::memcpy(chain, next, block);
-        }
-        const auto keep = static_cast<std::size_t>(std::min<long>(left, static_cast<long>(got)));
+        const std::size_t keep = decoder.decrypt(std::span(data.data(), got));
         if (std::fwrite(data.data(), 1, keep, output.get()) != keep)
             return DecCannotOpen;
         if (got < want)
             return DecTruncated;
-        left -= static_cast<long>(keep);
     }
     return closeFile(output) ? DecOk : DecCannotOpen;
 }

@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <string>
+#include <vector>
 
 class TXAes {
 public:
@@ -50,6 +52,14 @@ public:
                     const unsigned char* key) const;
     int AESDecFile(const std::filesystem::path& in, const std::filesystem::path& out,
                    const unsigned char* key) const;
+
+    // The encrypted-file format held in memory, for a caller that must not write the plaintext
+    // to a file. AESEncBytes gives the bytes AESEncFile writes (false for 2 GiB or more);
+    // AESDecBytes gives the result and the bytes AESDecFile would write, never DecCannotOpen.
+    bool AESEncBytes(std::span<const unsigned char> plain, std::vector<unsigned char>& file,
+                     const unsigned char* key) const;
+    int AESDecBytes(std::span<const unsigned char> file, std::vector<unsigned char>& plain,
+                    const unsigned char* key) const;
 
     // Size of the stream in bytes, its position unchanged; -1 if it cannot seek.
     static long GetFileSize(std::FILE* stream);

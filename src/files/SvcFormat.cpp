@@ -1,5 +1,7 @@
 #include "files/SvcFormat.h"
 
+#include "text/TextLines.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -32,26 +34,11 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b)
                                               [](char x, char y) { return asciiLower(x) == asciiLower(y); });
 }
 
-// The text up to the first zero byte, cut into lines. A terminator after the last line does
-// not open another one.
-std::vector<std::string_view> splitLines(const SvcPlaintext& plaintext)
+// The text ends at the first zero byte: the rest of the block is filler.
+std::string_view textOf(const SvcPlaintext& plaintext)
 {
-    const auto* begin = reinterpret_cast<const char*>(plaintext.data());
     const auto end = std::find(plaintext.begin(), plaintext.end(), std::uint8_t{0});
-    const std::string_view text(begin, static_cast<std::size_t>(end - plaintext.begin()));
-
-    // A plain scan: find_first_of would look each character up in the set of line ends with a call.
-    const auto isLineEnd = [](char c) { return c == '\r' || c == '\n'; };
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const auto stop = static_cast<std::size_t>(
-            std::find_if(text.begin() + static_cast<std::ptrdiff_t>(start), text.end(), isLineEnd) - text.begin());
-        lines.push_back(text.substr(start, stop - start));
-        start = stop + 1;
-        if (stop + 1 < text.size() && text[stop] == '\r' && text[stop + 1] == '\n') ++start;
-    }
-    return lines;
+    return {reinterpret_cast<const char*>(plaintext.data()), static_cast<std::size_t>(end - plaintext.begin())};
 }
 
 // An optional sign and decimal digits, nothing else.
@@ -139,7 +126,7 @@ SvcPlaintext BuildSvcPlaintext(std::string_view servoName, std::span<const std::
 
 SvcContent ParseSvcPlaintext(const SvcPlaintext& plaintext, std::string_view servoName, const NameMatch& sameName)
 {
-    const std::vector<std::string_view> lines = splitLines(plaintext);
+    const std::vector<std::string_view> lines = splitLines(textOf(plaintext));
     const auto line = [&lines](std::size_t i) { return i < lines.size() ? lines[i] : std::string_view{}; };
 
     if (!equalsIgnoringCase(line(0), kMark)) return {SvcVerdict::NotConfigFile, {}};

@@ -13,7 +13,7 @@ FirmwareFile faulted(FirmwareFault fault, std::size_t line = 0, LineFault lineFa
 
 }  // namespace
 
-FirmwareFile ParseFirmware(const std::vector<std::string>& text)
+FirmwareFile ParseFirmware(const std::vector<std::string_view>& text)
 {
     if (text.empty()) return faulted(FirmwareFault::NoLine);
     const auto header = ReadHeader(text.front());

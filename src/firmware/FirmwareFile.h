@@ -2,7 +2,7 @@
 
 #include "firmware/FirmwareLine.h"
 
-#include <string>
+#include <string_view>
 #include <vector>
 
 // Why a firmware file cannot be sent. Every fault is found before the key exchange, so a damaged
@@ -28,5 +28,5 @@ struct FirmwareFile {
 };
 
 // Line 0 is the header and sends nothing; every later line must pass ClassifyLine, and the last
-// line that is not empty must be the end-of-file record.
-FirmwareFile ParseFirmware(const std::vector<std::string>& text);
+// line that is not empty must be the end-of-file record. The file keeps no view of the text.
+FirmwareFile ParseFirmware(const std::vector<std::string_view>& text);

@@ -11,7 +11,7 @@ class TXAes;
 // it whole would take many times its size in memory: it is refused before decrypting.
 constexpr qint64 kMaxFirmwareFileSize = qint64(2) << 20;
 
-// Decrypts the picked firmware file with xs1 under the firmware key and parses its plain text; a
-// file above kMaxFirmwareFileSize is refused unread. The plain text goes to a file created exclusively and owner-only inside a fresh private
-// temporary directory, and is removed with it before this returns, on every path.
+// Reads the picked firmware file, decrypts it in memory with xs1 under the firmware key and parses
+// its plain text; a file above kMaxFirmwareFileSize is refused unread. The plain text is never
+// written to a file.
 FirmwareFile DecryptAndLoad(TXAes& xs1, const QString& pickedPath, std::uint8_t keyByte);

@@ -2,14 +2,7 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
-#include <vector>
-
-// The plain firmware text as the platform's text loader makes it a list of lines: a line ends
-// at CR, LF or CR LF, the line end is not part of the line, and a text ending without a line end
-// still gives its last line. An empty text gives no line.
-std::vector<std::string> splitLines(std::string_view text);
 
 bool isHexDigit(char c);
 

@@ -128,6 +128,15 @@ TEST_P(FileCaseTest, DecryptsToResultAndOutput)
     EXPECT_EQ(readBytes(path("out.bin")), c.output);
 }
 
+// The same file held in memory: the same result, and the bytes AESDecFile leaves in its output.
+TEST_P(FileCaseTest, DecryptsInMemoryAsFromAFile)
+{
+    const FileCase& c = GetParam();
+    Bytes plain(3, 0xEE);  // what the buffer held before does not stay
+    EXPECT_EQ(aes.AESDecBytes(c.input(sealer), plain, c.key->data()), c.result);
+    EXPECT_EQ(plain, c.output);
+}
+
 INSTANTIATE_TEST_SUITE_P(Format, FileCaseTest, ::testing::ValuesIn(fileCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -160,6 +169,17 @@ TEST_F(EncryptedFileTest, OneChainThroughALongFile)
     ASSERT_TRUE(aes.AESDecBuf(file.data() + 32, static_cast<unsigned>(rest.size()), rest.data(), keyA.data(),
                               file.data() + 16));
     EXPECT_EQ(rest, Bytes(plain.begin() + 16, plain.end()));
+}
+
+// In memory the file comes out byte for byte as AESEncFile writes it, also across its chunks.
+TEST_F(EncryptedFileTest, EncryptsInMemoryTheBytesOfTheFile)
+{
+    for (const std::size_t n : {0u, 1u, 16u, 17u, 10000u}) {
+        const Bytes plain = countingBytes(n);
+        Bytes file(5, 0xEE);
+        ASSERT_TRUE(aes.AESEncBytes(plain, file, keyA.data()));
+        EXPECT_EQ(file, sealer.encrypted(plain)) << n;
+    }
 }
 
 TEST_F(EncryptedFileTest, ReadOnlyInputEncrypts)

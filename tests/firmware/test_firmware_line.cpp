@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -145,7 +147,7 @@ TEST(ParseFirmware, NamesTheFirstDamagedLine)
         {{"@0850DS850", ":00000001FF", ":00000001FF"}, FirmwareFault::AfterEndRecord, LineFault::None, 2},
     };
     for (const Case& c : cases) {
-        const FirmwareFile file = ParseFirmware(c.text);
+        const FirmwareFile file = ParseFirmware(std::vector<std::string_view>(c.text.begin(), c.text.end()));
         EXPECT_EQ(file.fault, c.fault) << c.text.back();
         EXPECT_EQ(file.lineFault, c.lineFault) << c.text.back();
         EXPECT_EQ(file.faultLine, c.line) << c.text.back();

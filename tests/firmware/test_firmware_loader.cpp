@@ -2,7 +2,6 @@
 #include "firmware/FirmwareKey.h"
 #include "firmware/FirmwareKeySetting.h"
 #include "firmware/FirmwareLoader.h"
-#include "firmware/PrivateTempFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,7 +10,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <cerrno>
+
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -48,31 +51,26 @@ protected:
     TXAes xs1_;
 };
 
-TEST_F(FirmwareLoaderTest, PrivateFileIsOwnerOnlyInAnOwnerOnlyFolderAndGoesWithIt)
+// The plain firmware stays in memory: nothing is created in the temporary folder or beside the
+// picked file while a file loads, whether it is accepted or refused.
+TEST_F(FirmwareLoaderTest, NoFileAppearsWhileAFileLoads)
 {
-    QString folder;
-    {
-        const PrivateTempFile file("firmware.txt");
-        ASSERT_TRUE(file.isValid());
-        folder = QFileInfo(file.path()).absolutePath();
-        using std::filesystem::perms;
-        EXPECT_EQ(std::filesystem::status(file.nativePath()).permissions(), perms::owner_read | perms::owner_write);
-        EXPECT_EQ(std::filesystem::status(folder.toStdString()).permissions(), perms::owner_all);
-        EXPECT_EQ(leftInTemp().size(), 1);
-    }
-    EXPECT_FALSE(QFileInfo::exists(folder));
-    EXPECT_TRUE(leftInTemp().isEmpty());
-}
+    const QString good = encrypted("@0850DS850\r\n:0100000041BE\r\n:00000001FF\r\n", 0x5A);
+    const QString other = encrypted("@0850DS850\r\n", 0x11, "other.sfw");
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    for (const QTemporaryDir* dir : {&tempRoot_, &work_})
+        ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(dir->path()).constData(), IN_CREATE | IN_MOVED_TO), 0);
 
-TEST_F(FirmwareLoaderTest, PrivateFolderGoesWithAnythingLeftInIt)
-{
-    {
-        const PrivateTempFile file("firmware.txt");
-        ASSERT_TRUE(file.isValid());
-        QFile stray(QFileInfo(file.path()).absoluteFilePath() + ".part");
-        ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
-    }
-    EXPECT_TRUE(leftInTemp().isEmpty());
+    EXPECT_EQ(DecryptAndLoad(xs1_, good, 0x5A).fault, FirmwareFault::None);
+    EXPECT_EQ(DecryptAndLoad(xs1_, other, 0x5A).fault, FirmwareFault::NoLine);
+
+    char events[4096];
+    const ssize_t got = read(watch, events, sizeof events);
+    const int error = errno;
+    close(watch);
+    EXPECT_EQ(got, -1) << "a file was created: " << reinterpret_cast<const inotify_event*>(events)->name;
+    EXPECT_EQ(error, EAGAIN);
 }
 
 TEST_F(FirmwareLoaderTest, DecryptsAFileUnderTheKeyAndLeavesNoPlainText)
@@ -91,12 +89,16 @@ TEST_F(FirmwareLoaderTest, EveryFaultIsFoundAndNoPlainTextIsLeft)
     const QString good = encrypted("hello\n", 0x11);
     QFile::resize(encrypted(QByteArray(40, 'x'), 0x11, "short.sfw"), 48);
     QFile::resize(encrypted("@0850DS850\n:00000001FF\n", 0x11, "large.sfw"), kMaxFirmwareFileSize + 16);
+    // Opening a pipe would wait for a writer: it is refused unopened, as is a folder.
+    ASSERT_EQ(mkfifo(QFile::encodeName(work_.filePath("pipe.sfw")).constData(), 0600), 0);
     struct Case {
         QString path;
         std::uint8_t keyByte;
         FirmwareFault fault;
     } cases[] = {
         {work_.filePath("missing.sfw"), 0x11, FirmwareFault::Unreadable},
+        {work_.filePath("pipe.sfw"), 0x11, FirmwareFault::Unreadable},
+        {work_.path(), 0x11, FirmwareFault::Unreadable},
         {good, 0x12, FirmwareFault::NoLine},  // another key: the header marker is wrong
         {encrypted("", 0x11, "empty.sfw"), 0x11, FirmwareFault::NoLine},
         {work_.filePath("short.sfw"), 0x11, FirmwareFault::Damaged},

@@ -1,5 +1,5 @@
 #include "firmware/FirmwareFile.h"
-#include "firmware/FirmwareText.h"
+#include "text/TextLines.h"
 #include "firmware/fwpack/FirmwarePacker.h"
 
 #include <gtest/gtest.h>

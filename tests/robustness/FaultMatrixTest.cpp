@@ -11,15 +11,16 @@
 
 #include "files/SvcFormat.h"
 #include "firmware/FirmwareFile.h"
-#include "firmware/FirmwareText.h"
 #include "params/commands/KindParameters.h"
 #include "sim/AdapterReplies.h"
+#include "text/TextLines.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <iostream>
+#include <string_view>
 #include <tuple>
 
 namespace {
@@ -172,7 +173,8 @@ std::vector<std::optional<QStringList>> BootFrameFailures(const QString& plainTe
 {
     QFile file(plainText);
     if (!file.open(QIODevice::ReadOnly)) return {};
-    const FirmwareFile firmware = ParseFirmware(splitLines(file.readAll().toStdString()));
+    const QByteArray text = file.readAll();
+    const FirmwareFile firmware = ParseFirmware(splitLines(std::string_view(text.constData(), static_cast<std::size_t>(text.size()))));
     std::vector<std::optional<QStringList>> frames;
     for (std::size_t j = 1; j < firmware.lines.size(); ++j) {
         const FirmwareLine& line = firmware.lines[j];

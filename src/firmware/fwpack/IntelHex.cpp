@@ -1,6 +1,6 @@
 #include "firmware/fwpack/IntelHex.h"
 
-#include "firmware/FirmwareText.h"
+#include "text/TextLines.h"
 
 #include <iterator>
 

@@ -4,13 +4,13 @@
 #include "firmware/FirmwareKey.h"
 #include "firmware/FirmwareKeySetting.h"
 #include "firmware/FirmwareText.h"
-#include "firmware/PrivateTempFile.h"
 #include "firmware/fwpack/FirmwarePacker.h"
 
 #include <array>
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -93,19 +93,20 @@ std::optional<std::string> readFile(const std::string& path)
     return text.str();
 }
 
+// Encrypted in memory: the plain firmware never lands in a file.
 bool encrypt(const std::string& plainText, const std::string& output)
 {
-    const PrivateTempFile plainFile(QStringLiteral("firmware.txt"));
-    if (!plainFile.isValid()) return false;
-    {
-        std::ofstream plain(plainFile.nativePath(), std::ios::binary | std::ios::trunc);
-        plain.write(plainText.data(), static_cast<std::streamsize>(plainText.size()));
-        if (!plain.flush()) return false;
-    }
     TXAes xs1;
     xs1.SetKeyLen(kFirmwareKeyLength);
     const FirmwareKey key = MakeFirmwareKey(FirmwareKeyByte());
-    return xs1.AESEncFile(plainFile.nativePath(), output, key.data());
+    std::vector<unsigned char> sealed;
+    if (!xs1.AESEncBytes(std::span(reinterpret_cast<const unsigned char*>(plainText.data()), plainText.size()), sealed,
+                         key.data()))
+        return false;
+    std::ofstream out(output, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(sealed.data()), static_cast<std::streamsize>(sealed.size()));
+    out.close();
+    return !out.fail();
 }
 
 }  // namespace
