@@ -18,11 +18,9 @@ namespace {
 void WriteStamped(const QString& path, const QByteArray& bytes)
 {
     static qint64 stamp = 0;
-    QFile file(path);
-    fuzz::Require(file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) &&
-                      file.write(bytes) == bytes.size() &&
-                      file.setFileTime(QDateTime::fromSecsSinceEpoch(++stamp, Qt::UTC), QFileDevice::FileModificationTime),
-                  "cannot write the input file");
+    fuzz::Require(fuzz::WriteInput(path, bytes).setFileTime(QDateTime::fromSecsSinceEpoch(++stamp, Qt::UTC),
+                                                            QFileDevice::FileModificationTime),
+                  "cannot stamp the input file");
 }
 
 }  // namespace
