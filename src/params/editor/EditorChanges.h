@@ -23,6 +23,7 @@ class EditorChanges : public QObject, public ParameterDisplay {
     Q_OBJECT
 public:
     EditorChanges(ParameterEditor& editor, BlockEditor& blocks);
+    ~EditorChanges() override;
 
     void ShowParameters850(const std::uint8_t* block) override;
     void ShowParameters855(const std::uint8_t* block) override;
@@ -58,7 +59,10 @@ private:
         std::array<std::uint8_t, kBlockLength> bytes{};
     };
     static Image imageOf(std::int32_t kind, const std::uint8_t* bytes);
+    // Shows the servo's image; the end of the fill works out the marks against it.
+    void showServo(Image image);
     QList<ParameterChange> editedAgainst(const Image& image) const;
+    void controlChanged();
     void update();
 
     ParameterEditor& editor_;
