@@ -119,7 +119,8 @@ QList<ParameterChange> EditorChanges::editedAgainst(const Image& image) const
     case kKind855: blocks_.BuildParameters855(edited.bytes.data()); break;
     default: blocks_.BuildParameters438(edited.bytes.data()); break;
     }
-    return changedParameters(image.kind, image.bytes.data(), edited.bytes.data());
+    if (!comparer_ || comparer_->kind() != image.kind) comparer_.emplace(image.kind);
+    return comparer_->changed(image.bytes.data(), edited.bytes.data());
 }
 
 // A control's own change, such as the user's, shows in the marks at once; one of a fill waits

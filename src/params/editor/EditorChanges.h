@@ -70,4 +70,6 @@ private:
     std::optional<Image> servo_;
     std::optional<Image> kept_;
     QList<ParameterChange> changes_;
+    // Made again only when the kind changes: the marks compare on every edit.
+    mutable std::optional<ParameterComparer> comparer_;
 };
