@@ -110,7 +110,8 @@ void EditorChanges::showServo(Image image)
 }
 
 // The editor's values assembled over the image, as Write would send them, against the image.
-QList<ParameterChange> EditorChanges::editedAgainst(const Image& image) const
+QList<ParameterChange> EditorChanges::editedAgainst(const Image& image,
+                                                    std::optional<ParameterComparer>& comparer) const
 {
     if (editorBlockLength(image.kind) == 0) return {};
     Image edited = image;
@@ -119,8 +120,8 @@ QList<ParameterChange> EditorChanges::editedAgainst(const Image& image) const
     case kKind855: blocks_.BuildParameters855(edited.bytes.data()); break;
     default: blocks_.BuildParameters438(edited.bytes.data()); break;
     }
-    if (!comparer_ || comparer_->kind() != image.kind) comparer_.emplace(image.kind);
-    return comparer_->changed(image.bytes.data(), edited.bytes.data());
+    if (!comparer || comparer->kind() != image.kind) comparer.emplace(image.kind);
+    return comparer->changed(image.bytes.data(), edited.bytes.data());
 }
 
 // A control's own change, such as the user's, shows in the marks at once; one of a fill waits
@@ -132,7 +133,7 @@ void EditorChanges::controlChanged()
 
 void EditorChanges::update()
 {
-    changes_ = servo_ ? editedAgainst(*servo_) : QList<ParameterChange>{};
+    changes_ = servo_ ? editedAgainst(*servo_, servoComparer_) : QList<ParameterChange>{};
 
     QMap<const EditorControl*, QStringList> marks;
     if (servo_) {
@@ -164,7 +165,7 @@ QStringList EditorChanges::changeLines() const
     return lines;
 }
 
-bool EditorChanges::hasUnwrittenEdits() const { return kept_ && !editedAgainst(*kept_).isEmpty(); }
+bool EditorChanges::hasUnwrittenEdits() const { return kept_ && !editedAgainst(*kept_, keptComparer_).isEmpty(); }
 
 bool EditorChanges::mayDiscardEdits(Questions& questions) const
 {

@@ -61,7 +61,7 @@ private:
     static Image imageOf(std::int32_t kind, const std::uint8_t* bytes);
     // Shows the servo's image; the end of the fill works out the marks against it.
     void showServo(Image image);
-    QList<ParameterChange> editedAgainst(const Image& image) const;
+    QList<ParameterChange> editedAgainst(const Image& image, std::optional<ParameterComparer>& comparer) const;
     void controlChanged();
     void update();
 
@@ -70,6 +70,6 @@ private:
     std::optional<Image> servo_;
     std::optional<Image> kept_;
     QList<ParameterChange> changes_;
-    // Made again only when the kind changes: the marks compare on every edit.
-    mutable std::optional<ParameterComparer> comparer_;
+    // One for each image, made again only when the kind changes: the marks compare on every edit.
+    mutable std::optional<ParameterComparer> servoComparer_, keptComparer_;
 };

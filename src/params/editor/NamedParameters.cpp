@@ -2,6 +2,8 @@
 
 #include "params/editor/ParameterFields.h"
 
+#include <algorithm>
+
 namespace {
 
 // The value in the readable format's digits, with the window's unit.
@@ -32,8 +34,13 @@ QList<ParameterChange> changedParameters(std::int32_t kind, const std::uint8_t* 
 QList<ParameterChange> ParameterComparer::changed(const std::uint8_t* before, const std::uint8_t* after)
 {
     QList<ParameterChange> changes;
-    if (editorBlockLength(kind()) == 0) return changes;
-    was_.show(before);
+    const std::size_t length = editorBlockLength(kind());
+    if (length == 0) return changes;
+    if (!wasBlock_ || !std::equal(before, before + length, wasBlock_->begin())) {
+        was_.show(before);
+        wasBlock_.emplace();
+        std::copy_n(before, length, wasBlock_->begin());
+    }
     is_.show(after);
     for (const ParameterField& field : parameterFields(kind())) {
         if (fieldState(field, was_.editor()) == fieldState(field, is_.editor())) continue;

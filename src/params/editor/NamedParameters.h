@@ -2,9 +2,13 @@
 
 #include "params/editor/HeadlessEditor.h"
 
+#include "memory/MemoryMap.h"
+
 #include <QList>
 #include <QString>
+#include <array>
 #include <cstdint>
+#include <optional>
 
 struct NamedParameter {
     QString key;      // readable-format key, dotted for nested values:
@@ -30,7 +34,8 @@ struct ParameterChange {
 QList<ParameterChange> changedParameters(std::int32_t kind, const std::uint8_t* before, const std::uint8_t* after);
 
 // changedParameters for one kind, again and again: the two editors the blocks are shown in are
-// made once and kept, as a display sets every value it compares whatever was shown before.
+// made once and kept, as a display sets every value it compares whatever was shown before. A
+// before block like the last one is not shown again.
 class ParameterComparer {
 public:
     explicit ParameterComparer(std::int32_t kind) : was_(kind), is_(kind) {}
@@ -40,4 +45,5 @@ public:
 
 private:
     HeadlessEditor was_, is_;
+    std::optional<std::array<std::uint8_t, kBlockLength>> wasBlock_;  // the block was_ shows
 };

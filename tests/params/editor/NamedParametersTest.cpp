@@ -166,9 +166,11 @@ TEST_F(NamedParametersTest, AComparerKeptForManyBlocksComparesAsAFreshOne)
         const std::size_t length = editorBlockLength(kind);
         std::uniform_int_distribution<std::size_t> offset(0, length - 1);
         ParameterComparer kept(kind);
+        Block before{};
         for (int pair = 0; pair < 400; ++pair) {
-            Block before{};
-            for (std::size_t i = 0; i < length; ++i) before[i] = std::uint8_t(byte(random));
+            // Now and then against the same block again, as the marks compare edit after edit.
+            if (pair % 3 != 2)
+                for (std::size_t i = 0; i < length; ++i) before[i] = std::uint8_t(byte(random));
             // A few bytes apart, as an edit leaves a block; now and then a block of its own.
             Block after = before;
             const int moved = pair % 10 == 0 ? int(length) : 1 + pair % 4;
