@@ -14,6 +14,9 @@
 #include <cstdlib>
 #include <string>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace fuzz {
 
 inline void EnsureApplication()
@@ -55,13 +58,14 @@ inline QByteArray Bytes(const std::uint8_t* data, std::size_t size)
     return QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
 }
 
-// Replaces the file at `path` with `bytes`, in one write.
+// Replaces the file at `path` with `bytes`, in one write. Plain system calls: a file object per
+// run would cost more than the program's own reading of the file.
 inline void WriteInput(const QString& path, const QByteArray& bytes)
 {
-    QFile file(path);
-    Require(file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) &&
-                file.write(bytes) == bytes.size(),
-            "cannot write the input file");
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    Require(fd >= 0, "cannot create the input file");
+    const bool written = ::write(fd, bytes.constData(), std::size_t(bytes.size())) == bytes.size();
+    Require(::close(fd) == 0 && written, "cannot write the input file");
 }
 
 inline QByteArray ReadBack(const QString& path)
