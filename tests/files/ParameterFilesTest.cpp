@@ -268,6 +268,72 @@ TEST(OpenCommand, SaysHowTheFileDiffersFromTheServoAndMarksIt)
     EXPECT_TRUE(rig.editor.lbl2.mark().isEmpty());
 }
 
+// A file that moves several controls of a kind: each is marked against the servo once the
+// editor shows the whole file, and the marks are worked out once for the whole Open.
+struct SeveralChangesCase {
+    const char* name;
+    std::int32_t kind;
+    std::uint16_t address;  // of the servo's image
+    std::vector<std::pair<std::size_t, std::uint8_t>> bytes;  // offset, value the file holds there
+    QStringList keys;
+    std::vector<const EditorControl*> (*captions)(const ParameterEditor&);  // that should be marked
+};
+
+void PrintTo(const SeveralChangesCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SeveralChanges : public testing::TestWithParam<SeveralChangesCase> {};
+
+TEST_P(SeveralChanges, AreEachMarkedAndWorkedOutOncePerOpen)
+{
+    const SeveralChangesCase& c = GetParam();
+    FilesRig rig(c.kind);
+    const qsizetype length = ParameterImageLength(c.kind);
+    const std::vector<std::uint8_t> servo = rig.servoBytes(c.address, std::size_t(length));
+    QByteArray file(reinterpret_cast<const char*>(servo.data()), length);
+    for (auto [offset, value] : c.bytes) {
+        ASSERT_NE(servo[offset], value) << "offset " << offset << " must differ from the servo";
+        file[qsizetype(offset)] = char(value);
+    }
+    int worked = 0;
+    QObject::connect(&rig.changes, &EditorChanges::changesChanged, [&worked] { ++worked; });
+    rig.dialogs.answers = {rig.writeFile("several.svo", file)};
+
+    rig.files.imgOpenClick();
+
+    QStringList keys;
+    for (const ParameterChange& change : rig.changes.changes()) keys.append(change.key);
+    EXPECT_EQ(keys, c.keys);
+    EXPECT_EQ(rig.log().size(), 1 + c.keys.size()) << rig.log().join('\n').toStdString();
+    for (const EditorControl* caption : c.captions(rig.editor))
+        EXPECT_TRUE(caption->mark().startsWith("read from servo: "));
+    EXPECT_EQ(worked, 1);
+}
+
+using PE = ParameterEditor;
+using Marked = std::vector<const EditorControl*>;
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SeveralChanges,
+    testing::Values(
+        SeveralChangesCase{"kind850", 850, 0,
+                           {{block850::Travel, 140}, {block850::TravelCopy, 140}, {block850::Neutral, 150},
+                            {block850::OptionFlags, 0xD2}},
+                           {"travel_range", "servo_neutral", "soft_start", "inversion"},
+                           [](const PE& e) { return Marked{&e.lbl2, &e.lbl6, &e.ckSoftStart, &e.ckInv}; }},
+        SeveralChangesCase{"kind855", 855, 0,
+                           {{block855::Power, 150}, {block855::ProPtlTime, 30}},
+                           {"pwm_power_percent", "proptl_s"},
+                           [](const PE& e) { return Marked{&e.lbl13, &e.lbl12}; }},
+        SeveralChangesCase{"kind438", 438, kRecord438Address,
+                           {{record438::Travel, 180}, {record438::TravelCopy, 180}, {record438::Damping, 50},
+                            {record438::Power, 180}},
+                           {"travel_range", "damping_factor", "pwm_power_percent"},
+                           [](const PE& e) { return Marked{&e.lbl2, &e.lbl4, &e.lbl3}; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(OpenCommand, AsksBeforeItReplacesUnwrittenEdits)
 {
     FilesRig rig(850);

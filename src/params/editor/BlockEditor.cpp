@@ -98,6 +98,26 @@ std::uint8_t withBit(std::uint8_t flags, std::uint8_t mask, bool set)
 
 }  // namespace
 
+// One display, from its first control to its last.
+class BlockEditor::Fill {
+public:
+    explicit Fill(BlockEditor& blocks) : blocks_(blocks)
+    {
+        blocks_.panel_.setEditorFilled();
+        blocks_.filling_ = true;
+    }
+    ~Fill()
+    {
+        blocks_.filling_ = false;
+        if (blocks_.filledListener_) blocks_.filledListener_();
+    }
+    Fill(const Fill&) = delete;
+    Fill& operator=(const Fill&) = delete;
+
+private:
+    BlockEditor& blocks_;
+};
+
 BlockEditor::BlockEditor(ParameterEditor& editor, ServoPanel& panel, const LinkState& state)
     : editor_(editor), panel_(panel), state_(state)
 {
@@ -105,7 +125,7 @@ BlockEditor::BlockEditor(ParameterEditor& editor, ServoPanel& panel, const LinkS
 
 void BlockEditor::ShowParameters850(const std::uint8_t* block)
 {
-    panel_.setEditorFilled();
+    const Fill fill(*this);
     ParameterEditor& e = editor_;
     const std::uint8_t flags = block[block850::OptionFlags];
 
@@ -179,7 +199,7 @@ void BlockEditor::ShowParameters850(const std::uint8_t* block)
 
 void BlockEditor::ShowParameters855(const std::uint8_t* block)
 {
-    panel_.setEditorFilled();
+    const Fill fill(*this);
     ParameterEditor& e = editor_;
     panel_.setUpfEnabled(true);
     panel_.setDefaultEnabled(false);
@@ -190,7 +210,7 @@ void BlockEditor::ShowParameters855(const std::uint8_t* block)
 
 void BlockEditor::ShowParameters438(const std::uint8_t* record)
 {
-    panel_.setEditorFilled();
+    const Fill fill(*this);
     ParameterEditor& e = editor_;
     const std::uint8_t flags = record[record438::OptionFlags];
 

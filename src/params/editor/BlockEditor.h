@@ -6,10 +6,12 @@
 #include "params/editor/ParameterEditor.h"
 
 #include <cstdint>
+#include <functional>
 
 // Moves a parameter block between servo memory layout and the editor's controls, per kind:
 // display (block to editor) and assembly (editor to block, in place, leaving every byte the
-// editor does not own as it was).
+// editor does not own as it was). A display is a fill: it moves one control after another, each
+// raising its own change, and says once when every control holds the block's value.
 class BlockEditor : public ParameterDisplay {
 public:
     BlockEditor(ParameterEditor& editor, ServoPanel& panel, const LinkState& state);
@@ -25,9 +27,18 @@ public:
     // The top of lbl2 as laid out at start-up; the rows of kinds 850 and 438 are placed from it.
     void setParamRowTop(std::uint16_t top) { ParamRowTop = top; }
 
+    // True while a display fills the controls: a change seen then is one step of many.
+    bool filling() const { return filling_; }
+    // Called at the end of every display, once every control holds the block's value.
+    void setFilledListener(std::function<void()> listener) { filledListener_ = std::move(listener); }
+
 private:
+    class Fill;
+
     ParameterEditor& editor_;
     ServoPanel& panel_;
     const LinkState& state_;
     std::uint16_t ParamRowTop = 0;
+    bool filling_ = false;
+    std::function<void()> filledListener_;
 };

@@ -41,30 +41,37 @@ EditorChanges::EditorChanges(ParameterEditor& editor, BlockEditor& blocks) : edi
     // Every value the assembly takes: any of them moving may change the marks.
     for (std::int32_t kind : kEditorKinds)
         for (const ParameterField& field : parameterFields(kind)) {
-            if (field.bar) connect(&(editor_.*field.bar), &TrackBar::positionChanged, this, &EditorChanges::update);
-            if (field.box) connect(&(editor_.*field.box), &CheckBox::toggled, this, &EditorChanges::update);
+            if (field.bar)
+                connect(&(editor_.*field.bar), &TrackBar::positionChanged, this, &EditorChanges::controlChanged);
+            if (field.box) connect(&(editor_.*field.box), &CheckBox::toggled, this, &EditorChanges::controlChanged);
             if (field.list)
-                connect(&(editor_.*field.list), &ChoiceList::currentIndexChanged, this, &EditorChanges::update);
-            if (field.level) connect(&(editor_.*field.level), &LevelEditor::valueChanged, this, &EditorChanges::update);
+                connect(&(editor_.*field.list), &ChoiceList::currentIndexChanged, this,
+                        &EditorChanges::controlChanged);
+            if (field.level)
+                connect(&(editor_.*field.level), &LevelEditor::valueChanged, this, &EditorChanges::controlChanged);
         }
+    // A fill moves many controls: the marks are worked out once, when it has moved them all.
+    blocks_.setFilledListener([this] { update(); });
+}
+
+EditorChanges::~EditorChanges()
+{
+    blocks_.setFilledListener({});
 }
 
 void EditorChanges::ShowParameters850(const std::uint8_t* block)
 {
-    blocks_.ShowParameters850(block);
-    servoShown(kKind850, block);
+    showServo(imageOf(kKind850, block));
 }
 
 void EditorChanges::ShowParameters855(const std::uint8_t* block)
 {
-    blocks_.ShowParameters855(block);
-    servoShown(kKind855, block);
+    showServo(imageOf(kKind855, block));
 }
 
 void EditorChanges::ShowParameters438(const std::uint8_t* record)
 {
-    blocks_.ShowParameters438(record);
-    servoShown(kKind438, record);
+    showServo(imageOf(kKind438, record));
 }
 
 EditorChanges::Image EditorChanges::imageOf(std::int32_t kind, const std::uint8_t* bytes)
@@ -86,14 +93,25 @@ void EditorChanges::servoHolds(std::int32_t kind, const std::uint8_t* image)
     update();
 }
 
+// The marks stay: they compare the editor with the servo, not with the file.
 void EditorChanges::valuesKept(std::int32_t kind, const std::uint8_t* image)
 {
     kept_ = imageOf(kind, image);
-    update();
+}
+
+void EditorChanges::showServo(Image image)
+{
+    servo_ = kept_ = image;
+    switch (image.kind) {
+    case kKind850: blocks_.ShowParameters850(image.bytes.data()); break;
+    case kKind855: blocks_.ShowParameters855(image.bytes.data()); break;
+    default: blocks_.ShowParameters438(image.bytes.data()); break;
+    }
 }
 
 // The editor's values assembled over the image, as Write would send them, against the image.
-QList<ParameterChange> EditorChanges::editedAgainst(const Image& image) const
+QList<ParameterChange> EditorChanges::editedAgainst(const Image& image,
+                                                    std::optional<ParameterComparer>& comparer) const
 {
     if (editorBlockLength(image.kind) == 0) return {};
     Image edited = image;
@@ -102,12 +120,20 @@ QList<ParameterChange> EditorChanges::editedAgainst(const Image& image) const
     case kKind855: blocks_.BuildParameters855(edited.bytes.data()); break;
     default: blocks_.BuildParameters438(edited.bytes.data()); break;
     }
-    return changedParameters(image.kind, image.bytes.data(), edited.bytes.data());
+    if (!comparer || comparer->kind() != image.kind) comparer.emplace(image.kind);
+    return comparer->changed(image.bytes.data(), edited.bytes.data());
+}
+
+// A control's own change, such as the user's, shows in the marks at once; one of a fill waits
+// for the fill's end.
+void EditorChanges::controlChanged()
+{
+    if (!blocks_.filling()) update();
 }
 
 void EditorChanges::update()
 {
-    changes_ = servo_ ? editedAgainst(*servo_) : QList<ParameterChange>{};
+    changes_ = servo_ ? editedAgainst(*servo_, servoComparer_) : QList<ParameterChange>{};
 
     QMap<const EditorControl*, QStringList> marks;
     if (servo_) {
@@ -139,7 +165,7 @@ QStringList EditorChanges::changeLines() const
     return lines;
 }
 
-bool EditorChanges::hasUnwrittenEdits() const { return kept_ && !editedAgainst(*kept_).isEmpty(); }
+bool EditorChanges::hasUnwrittenEdits() const { return kept_ && !editedAgainst(*kept_, keptComparer_).isEmpty(); }
 
 bool EditorChanges::mayDiscardEdits(Questions& questions) const
 {
@@ -148,12 +174,5 @@ bool EditorChanges::mayDiscardEdits(Questions& questions) const
 
 void EditorChanges::revert()
 {
-    if (!servo_) return;
-    const Image servo = *servo_;
-    switch (servo.kind) {
-    case kKind850: blocks_.ShowParameters850(servo.bytes.data()); break;
-    case kKind855: blocks_.ShowParameters855(servo.bytes.data()); break;
-    default: blocks_.ShowParameters438(servo.bytes.data()); break;
-    }
-    servoShown(servo.kind, servo.bytes.data());
+    if (servo_) showServo(*servo_);
 }

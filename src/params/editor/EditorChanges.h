@@ -23,6 +23,7 @@ class EditorChanges : public QObject, public ParameterDisplay {
     Q_OBJECT
 public:
     EditorChanges(ParameterEditor& editor, BlockEditor& blocks);
+    ~EditorChanges() override;
 
     void ShowParameters850(const std::uint8_t* block) override;
     void ShowParameters855(const std::uint8_t* block) override;
@@ -58,7 +59,10 @@ private:
         std::array<std::uint8_t, kBlockLength> bytes{};
     };
     static Image imageOf(std::int32_t kind, const std::uint8_t* bytes);
-    QList<ParameterChange> editedAgainst(const Image& image) const;
+    // Shows the servo's image; the end of the fill works out the marks against it.
+    void showServo(Image image);
+    QList<ParameterChange> editedAgainst(const Image& image, std::optional<ParameterComparer>& comparer) const;
+    void controlChanged();
     void update();
 
     ParameterEditor& editor_;
@@ -66,4 +70,6 @@ private:
     std::optional<Image> servo_;
     std::optional<Image> kept_;
     QList<ParameterChange> changes_;
+    // One for each image, made again only when the kind changes: the marks compare on every edit.
+    mutable std::optional<ParameterComparer> servoComparer_, keptComparer_;
 };

@@ -1,7 +1,8 @@
 #include "params/editor/NamedParameters.h"
 
-#include "params/editor/HeadlessEditor.h"
 #include "params/editor/ParameterFields.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -27,18 +28,27 @@ QList<NamedParameter> namedParameters(std::int32_t kind, const std::uint8_t* blo
 
 QList<ParameterChange> changedParameters(std::int32_t kind, const std::uint8_t* before, const std::uint8_t* after)
 {
+    return ParameterComparer(kind).changed(before, after);
+}
+
+QList<ParameterChange> ParameterComparer::changed(const std::uint8_t* before, const std::uint8_t* after)
+{
     QList<ParameterChange> changes;
-    if (editorBlockLength(kind) == 0) return changes;
-    HeadlessEditor was(kind), is(kind);
-    was.show(before);
-    is.show(after);
-    for (const ParameterField& field : parameterFields(kind)) {
-        if (fieldState(field, was.editor()) == fieldState(field, is.editor())) continue;
+    const std::size_t length = editorBlockLength(kind());
+    if (length == 0) return changes;
+    if (!wasBlock_ || !std::equal(before, before + length, wasBlock_->begin())) {
+        was_.show(before);
+        wasBlock_.emplace();
+        std::copy_n(before, length, wasBlock_->begin());
+    }
+    is_.show(after);
+    for (const ParameterField& field : parameterFields(kind())) {
+        if (fieldState(field, was_.editor()) == fieldState(field, is_.editor())) continue;
         ParameterChange change{QString::fromLatin1(field.key), QString::fromLatin1(field.caption),
-                               fieldShown(field, was), fieldShown(field, is)};
+                               fieldShown(field, was_), fieldShown(field, is_)};
         if (change.before == change.after) {
-            change.before = preciseText(field, was.editor());
-            change.after = preciseText(field, is.editor());
+            change.before = preciseText(field, was_.editor());
+            change.after = preciseText(field, is_.editor());
         }
         changes.append(change);
     }

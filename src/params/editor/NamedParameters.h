@@ -1,8 +1,14 @@
 #pragma once
 
+#include "params/editor/HeadlessEditor.h"
+
+#include "memory/MemoryMap.h"
+
 #include <QList>
 #include <QString>
+#include <array>
 #include <cstdint>
+#include <optional>
 
 struct NamedParameter {
     QString key;      // readable-format key, dotted for nested values:
@@ -26,3 +32,18 @@ struct ParameterChange {
 // order. Where the window's one decimal would show both values alike, the texts carry the
 // digits that tell them apart.
 QList<ParameterChange> changedParameters(std::int32_t kind, const std::uint8_t* before, const std::uint8_t* after);
+
+// changedParameters for one kind, again and again: the two editors the blocks are shown in are
+// made once and kept, as a display sets every value it compares whatever was shown before. A
+// before block like the last one is not shown again.
+class ParameterComparer {
+public:
+    explicit ParameterComparer(std::int32_t kind) : was_(kind), is_(kind) {}
+
+    std::int32_t kind() const { return was_.kind(); }
+    QList<ParameterChange> changed(const std::uint8_t* before, const std::uint8_t* after);
+
+private:
+    HeadlessEditor was_, is_;
+    std::optional<std::array<std::uint8_t, kBlockLength>> wasBlock_;  // the block was_ shows
+};

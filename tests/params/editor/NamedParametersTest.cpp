@@ -9,6 +9,7 @@
 
 #include <QLocale>
 #include <array>
+#include <random>
 #include <string>
 
 namespace {
@@ -152,6 +153,33 @@ TEST_F(NamedParametersTest, ChangesByTheValuesTheyMean)
     is[record438::Overload3Time] = 3;
     EXPECT_EQ(listing(changedParameters(kKind438, was.data(), is.data())),
               "overload_protection.levels.2.time_s | Level 3 Time | 0.2 S -> 0.23 S\n");
+}
+
+// A comparer that has shown other blocks before tells the same changes as fresh editors do:
+// nothing of an earlier display may leak into the next (levels of a block without protection,
+// the input modes' rules, a range left by another block).
+TEST_F(NamedParametersTest, AComparerKeptForManyBlocksComparesAsAFreshOne)
+{
+    std::mt19937 random(850438);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (std::int32_t kind : {kKind850, kKind855, kKind438}) {
+        const std::size_t length = editorBlockLength(kind);
+        std::uniform_int_distribution<std::size_t> offset(0, length - 1);
+        ParameterComparer kept(kind);
+        Block before{};
+        for (int pair = 0; pair < 400; ++pair) {
+            // Now and then against the same block again, as the marks compare edit after edit.
+            if (pair % 3 != 2)
+                for (std::size_t i = 0; i < length; ++i) before[i] = std::uint8_t(byte(random));
+            // A few bytes apart, as an edit leaves a block; now and then a block of its own.
+            Block after = before;
+            const int moved = pair % 10 == 0 ? int(length) : 1 + pair % 4;
+            for (int i = 0; i < moved; ++i) after[offset(random)] = std::uint8_t(byte(random));
+            ASSERT_EQ(listing(kept.changed(before.data(), after.data())),
+                      listing(changedParameters(kind, before.data(), after.data())))
+                << "kind " << kind << ", pair " << pair;
+        }
+    }
 }
 
 // The readable format writes each level value with the fewest decimals (one at least) that the
