@@ -57,8 +57,9 @@ inline QByteArray Bytes(const std::uint8_t* data, std::size_t size)
     return QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
 }
 
-// Replaces the file at `path` with `bytes`, in one write. The file stays open from one input to
-// the next: opening and closing it again for each was a tenth of a file harness's time.
+// Replaces the file at `path` with `bytes`. The file stays open from one input to the next, and
+// is written over before it is cut to length: opening it anew, or emptying it first, for each
+// input was a tenth of a file harness's time.
 inline QFile& WriteInput(const QString& path, const QByteArray& bytes)
 {
     static std::map<QString, std::unique_ptr<QFile>> files;
@@ -67,7 +68,9 @@ inline QFile& WriteInput(const QString& path, const QByteArray& bytes)
         file = std::make_unique<QFile>(path);
         Require(file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered), "cannot open the input file");
     }
-    Require(file->resize(0) && file->seek(0) && file->write(bytes) == bytes.size(), "cannot write the input file");
+    const qint64 before = file->pos();
+    Require(file->seek(0) && file->write(bytes) == bytes.size() && (before <= bytes.size() || file->resize(bytes.size())),
+            "cannot write the input file");
     return *file;
 }
 

@@ -165,7 +165,13 @@ QStringList EditorChanges::changeLines() const
     return lines;
 }
 
-bool EditorChanges::hasUnwrittenEdits() const { return kept_ && !editedAgainst(*kept_, keptComparer_).isEmpty(); }
+bool EditorChanges::hasUnwrittenEdits() const
+{
+    if (!kept_) return false;
+    // Kept what the servo holds: the marks already say whether the editor differs.
+    if (servo_ && servo_->kind == kept_->kind && servo_->bytes == kept_->bytes) return !changes_.isEmpty();
+    return !editedAgainst(*kept_, keptComparer_).isEmpty();
+}
 
 bool EditorChanges::mayDiscardEdits(Questions& questions) const
 {

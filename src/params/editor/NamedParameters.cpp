@@ -35,7 +35,8 @@ QList<ParameterChange> ParameterComparer::changed(const std::uint8_t* before, co
 {
     QList<ParameterChange> changes;
     const std::size_t length = editorBlockLength(kind());
-    if (length == 0) return changes;
+    // Equal blocks show equal values: the common case of an editor that holds what it was shown.
+    if (length == 0 || std::equal(before, before + length, after)) return changes;
     if (!wasBlock_ || !std::equal(before, before + length, wasBlock_->begin())) {
         was_.show(before);
         wasBlock_.emplace();
