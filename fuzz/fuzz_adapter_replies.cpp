@@ -67,7 +67,7 @@ const QString& Firmware()
     return path;
 }
 
-constexpr std::int32_t kKinds[] = {kKind850, kKind855, kKind438, kKindNone};
+constexpr std::int32_t kKinds[] = {kKind850, kKind855, kKind438, kKind760, kKindNone};
 const std::string kProducts[] = {"Servo Adapter 1.2", "Servo Adapter 1.0"};
 
 }  // namespace

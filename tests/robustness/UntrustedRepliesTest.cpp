@@ -114,4 +114,35 @@ TEST(UntrustedReplies, EveryFailedReplyEndsItsCommandWithItsMessageAndLosesNothi
         EXPECT_TRUE(linesSeen.contains(QString::fromLatin1(success))) << success;
 }
 
+// The simulator's own answer to every request.
+class PlainWire final : public Wire {
+public:
+    using Wire::Wire;
+    std::size_t arrange(unsigned) override { return kReportSize; }
+};
+
+// A servo of a kind the editor does not show: every step keeps its rules, and Read says what was
+// found and what works for it.
+TEST(UntrustedReplies, AKindWithoutEditorKeepsEveryStepsRules)
+{
+    EnsureApplication();
+    const QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString firmware = PackedFirmware(dir);
+    ASSERT_FALSE(firmware.isEmpty());
+    SimulatedAdapterConfig config;
+    config.servoKind = kKind760;
+    UntrustedRig rig(config, firmware, [](SimulatedAdapter& adapter) { return std::make_unique<PlainWire>(adapter); });
+
+    std::vector<const Step*> steps{&PlugInStep()};
+    for (const Step& step : kSteps) steps.push_back(&step);
+    for (const Step* step : steps) {
+        const StepOutcome outcome = RunAndCheckStep(rig, *step);
+        for (const std::string& violation : outcome.violations) ADD_FAILURE() << violation;
+    }
+    EXPECT_TRUE(rig.session.cxm1.lines().contains(QStringLiteral(
+        "A kind-760 servo was found: its parameters are not shown. Writing an engineering file (Shift+Write) "
+        "and updating its firmware (UPF) work.")));
+}
+
 }  // namespace

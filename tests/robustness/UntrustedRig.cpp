@@ -183,6 +183,8 @@ const QStringList kKnownLines = {
     "High Level Read Mode!", "High Level Write Mode!", "Error 506:Can't write parameter!",
     "Error 507:Can't write parameter!", PartlyWrittenLine("Error 06:Can't write parameter!"),
     PartlyWrittenLine("Error 507:Can't write parameter!"), "Default: nothing done, no adapter is ready.",
+    "A kind-760 servo was found: its parameters are not shown. Writing an engineering file (Shift+Write) "
+    "and updating its firmware (UPF) work.",
 };
 
 bool KnownLine(const QString& line, const std::string& product)
