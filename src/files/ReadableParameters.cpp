@@ -65,14 +65,16 @@ const ParameterField* fieldNamed(std::span<const ParameterField> fields, const Q
 }
 
 // What a container at `key` must be: "an object" or "an array"; empty when no key lies below it.
+// Runs for every name in the file against every key of the kind, so it compares in place.
 QString containerBelow(std::span<const ParameterField> fields, const QString& key)
 {
-    const QString prefix = key + QLatin1Char('.');
     for (const ParameterField& field : fields) {
-        const QString name = QLatin1String(field.key);
-        if (!name.startsWith(prefix)) continue;
-        bool index = false;
-        name.mid(prefix.size()).section(QLatin1Char('.'), 0, 0).toInt(&index);
+        const QLatin1StringView name(field.key);
+        if (name.size() <= key.size() || name[key.size()] != QLatin1Char('.') || !name.startsWith(key)) continue;
+        const QLatin1StringView below = name.sliced(key.size() + 1);
+        const qsizetype end = below.indexOf(QLatin1Char('.'));
+        const QLatin1StringView step = end < 0 ? below : below.first(end);
+        const bool index = std::all_of(step.begin(), step.end(), [](char c) { return c >= '0' && c <= '9'; });
         return index ? QStringLiteral("an array") : QStringLiteral("an object");
     }
     return {};
@@ -313,15 +315,17 @@ ReadableResult readReadableParameters(const QByteArray& json, std::int32_t servo
     }
 
     // The editor's rules may have refused a value (the input modes exclude each other) or the
-    // assembly may not write it (levels while overload protection is off).
-    HeadlessEditor check(kind);
-    check.show(result.block.data());
+    // assembly may not write it (levels while overload protection is off). The same editor shows
+    // the result, so first note which levels the assembly left out.
+    QList<bool> levelLeftOut;
+    for (const Present& p : present) levelLeftOut.append(p.field->level && !(sheet.editor().*p.field->level).enabled());
+    sheet.show(result.block.data());
     for (qsizetype i = 0; i < present.size(); ++i) {
         const ParameterField& field = *present[i].field;
-        if (fieldState(field, check.editor()) == wanted[i]) continue;
+        if (fieldState(field, sheet.editor()) == wanted[i]) continue;
         const QString key = QLatin1String(field.key);
         const QString value = described(present[i].value);
-        if (field.level && !(sheet.editor().*field.level).enabled())
+        if (levelLeftOut[i])
             return fail(*refuse(key, QStringLiteral("%1 is not written while overload protection is off").arg(value)));
         return fail(*refuse(key, QStringLiteral("%1 does not go together with the other values").arg(value)));
     }
