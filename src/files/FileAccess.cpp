@@ -1,22 +1,17 @@
 #include "files/FileAccess.h"
 
+#include "platform/PlainFileRead.h"
 #include "platform/UserSeams.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
 std::optional<QByteArray> ReadFileStart(const QString& path, qint64 maxBytes, ErrorBox& errors)
 {
-    QFile file(path);
-    // Opening a pipe or a device could wait for ever; only plain files are read. One read, straight
-    // into the result: a buffer in between would only be filled and copied.
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        errors.showError(QStringLiteral("Cannot open file %1").arg(QDir::toNativeSeparators(path)));
-        return std::nullopt;
-    }
-    return file.read(maxBytes);
+    auto bytes = ReadPlainFile(path, maxBytes);
+    if (!bytes) errors.showError(QStringLiteral("Cannot open file %1").arg(QDir::toNativeSeparators(path)));
+    return bytes;
 }
 
 bool WriteWholeFile(const QString& path, QByteArrayView bytes, ErrorBox& errors)

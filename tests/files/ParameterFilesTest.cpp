@@ -262,6 +262,10 @@ TEST(OpenCommand, SaysHowTheFileDiffersFromTheServoAndMarksIt)
               (QStringList{loaded("other.svo"), QStringLiteral("Travel Range: %1 → %2").arg(travel).arg(opened)}));
     EXPECT_EQ(rig.editor.lbl2.mark(), QStringLiteral("read from servo: %1").arg(travel));
     EXPECT_FALSE(rig.changes.hasUnwrittenEdits()) << "the opened values are kept in their file";
+    rig.editor.rztrDamping.setPosition(rig.editor.rztrDamping.position() + 1);
+    EXPECT_TRUE(rig.changes.hasUnwrittenEdits()) << "an edit after the Open";
+    rig.editor.rztrDamping.setPosition(rig.editor.rztrDamping.position() - 1);
+    EXPECT_FALSE(rig.changes.hasUnwrittenEdits()) << "the edit undone";
 
     rig.changes.revert();
     EXPECT_EQ(rig.editor.rztrAngle.position(), travel);

@@ -84,6 +84,7 @@ EditorChanges::Image EditorChanges::imageOf(std::int32_t kind, const std::uint8_
 void EditorChanges::servoShown(std::int32_t kind, const std::uint8_t* image)
 {
     servo_ = kept_ = imageOf(kind, image);
+    keptUnmoved_ = false;
     update();
 }
 
@@ -97,11 +98,13 @@ void EditorChanges::servoHolds(std::int32_t kind, const std::uint8_t* image)
 void EditorChanges::valuesKept(std::int32_t kind, const std::uint8_t* image)
 {
     kept_ = imageOf(kind, image);
+    keptUnmoved_ = true;
 }
 
 void EditorChanges::showServo(Image image)
 {
     servo_ = kept_ = image;
+    keptUnmoved_ = false;
     switch (image.kind) {
     case kKind850: blocks_.ShowParameters850(image.bytes.data()); break;
     case kKind855: blocks_.ShowParameters855(image.bytes.data()); break;
@@ -128,6 +131,7 @@ QList<ParameterChange> EditorChanges::editedAgainst(const Image& image,
 // for the fill's end.
 void EditorChanges::controlChanged()
 {
+    keptUnmoved_ = false;
     if (!blocks_.filling()) update();
 }
 
@@ -167,7 +171,7 @@ QStringList EditorChanges::changeLines() const
 
 bool EditorChanges::hasUnwrittenEdits() const
 {
-    if (!kept_) return false;
+    if (!kept_ || keptUnmoved_) return false;
     // Kept what the servo holds: the marks already say whether the editor differs.
     if (servo_ && servo_->kind == kept_->kind && servo_->bytes == kept_->bytes) return !changes_.isEmpty();
     return !editedAgainst(*kept_, keptComparer_).isEmpty();

@@ -69,6 +69,8 @@ private:
     BlockEditor& blocks_;
     std::optional<Image> servo_;
     std::optional<Image> kept_;
+    // No value has moved since the editor's values were kept: nothing is unwritten.
+    bool keptUnmoved_ = false;
     QList<ParameterChange> changes_;
     // One for each image, made again only when the kind changes: the marks compare on every edit.
     mutable std::optional<ParameterComparer> servoComparer_, keptComparer_;
