@@ -2,13 +2,13 @@
 
 #include "cipher/TXAes.h"
 #include "firmware/FirmwareKey.h"
+#include "platform/PlainFileRead.h"
 #include "text/TextLines.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -20,17 +20,13 @@ FirmwareFile faulted(FirmwareFault fault)
     return file;
 }
 
-// Reads the picked file whole into `bytes`. Only a plain file is opened: a pipe or a device could
-// keep the open waiting for ever. Never more than one byte past the cap is read, also from a file
-// that grows meanwhile.
+// Reads the picked file whole into `bytes`, never more than one byte past the cap, also from a
+// file that grows meanwhile.
 FirmwareFault readPicked(const QString& path, QByteArray& bytes)
 {
-    const QFileInfo info(path);
-    if (info.size() > kMaxFirmwareFileSize) return FirmwareFault::TooLarge;
-    QFile file(path);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return FirmwareFault::Unreadable;
-    bytes = file.read(std::min(file.size(), kMaxFirmwareFileSize) + 1);
-    if (file.error() != QFileDevice::NoError) return FirmwareFault::Unreadable;
+    auto read = ReadPlainFile(path, kMaxFirmwareFileSize + 1);
+    if (!read) return FirmwareFault::Unreadable;
+    bytes = std::move(*read);
     return bytes.size() > kMaxFirmwareFileSize ? FirmwareFault::TooLarge : FirmwareFault::None;
 }
 

@@ -12,6 +12,7 @@ class TXAes;
 constexpr qint64 kMaxFirmwareFileSize = qint64(2) << 20;
 
 // Reads the picked firmware file, decrypts it in memory with xs1 under the firmware key and parses
-// its plain text; a file above kMaxFirmwareFileSize is refused unread. The plain text is never
+// its plain text; of a file above kMaxFirmwareFileSize no more than one byte past it is read, and it
+// is refused undecrypted. Only a regular file is opened. The plain text is never
 // written to a file.
 FirmwareFile DecryptAndLoad(TXAes& xs1, const QString& pickedPath, std::uint8_t keyByte);
