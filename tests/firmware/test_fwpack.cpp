@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <random>
 #include <sstream>
 
 namespace {
@@ -31,9 +33,33 @@ TEST(IntelHex, ReadsAToolchainImageWithItsAddresses)
 
 TEST(IntelHex, FollowsExtendedAddressRecords)
 {
-    const auto hex = ReadIntelHex(":020000021000EC\n:0100100041AE\n:020000040001F9\n:0100000042BD\n:00000001FF\n");
+    // The last record writes again below the one before it, over the first: the later byte stays.
+    const auto hex = ReadIntelHex(
+        ":020000021000EC\n:0100100041AE\n:020000040001F9\n:0100000042BD\n:0100100043AC\n:00000001FF\n");
     ASSERT_EQ(hex.error, "");
-    EXPECT_EQ(hex.image, (MemoryImage{{0x10010, 0x41}, {0x10000, 0x42}}));
+    EXPECT_EQ(hex.image, (MemoryImage{{0x10010, 0x43}, {0x10000, 0x42}}));
+}
+
+// Against a tree of the same writes: in address order, each address once, the last write kept,
+// whether the writes come as a list or one at a time, in order or not.
+TEST(MemoryImage, HoldsTheLastWriteToEachAddressInAddressOrder)
+{
+    std::mt19937 random(438);
+    for (std::uint32_t spread : {1u, 8u, 300u, 70000u}) {
+        std::vector<MemoryImage::Entry> writes;
+        for (int i = 0; i < 2000; ++i)
+            writes.emplace_back(i % 3 == 0 ? std::uint32_t(i) : random() % spread, static_cast<std::uint8_t>(random()));
+        std::map<std::uint32_t, std::uint8_t> expected;
+        MemoryImage oneByOne;
+        for (const auto& [address, byte] : writes) {
+            expected[address] = byte;
+            oneByOne[address] = byte;
+        }
+        const MemoryImage listed = MemoryImage::fromWrites(writes);
+        const std::vector<MemoryImage::Entry> wanted(expected.begin(), expected.end());
+        EXPECT_EQ(std::vector<MemoryImage::Entry>(listed.begin(), listed.end()), wanted) << spread;
+        EXPECT_EQ(oneByOne, listed) << spread;
+    }
 }
 
 struct BadHex {

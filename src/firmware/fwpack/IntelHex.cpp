@@ -2,7 +2,8 @@
 
 #include "text/TextLines.h"
 
-#include <iterator>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -36,9 +37,7 @@ IntelHexResult ReadIntelHex(std::string_view text)
 {
     IntelHexResult result;
     std::uint32_t base = 0;
-    // Records mostly follow each other up the memory: inserting next to the last byte spares a
-    // search of the whole image for every byte.
-    auto next = result.image.end();
+    std::vector<MemoryImage::Entry> writes;
     const auto lines = splitLines(text);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::size_t lineNumber = i + 1;
@@ -52,10 +51,10 @@ IntelHexResult ReadIntelHex(std::string_view text)
         const std::uint8_t* data = record.data();
         switch (record.type()) {
         case kHexDataRecord:
-            for (std::size_t k = 0; k < count; ++k)
-                next = std::next(result.image.insert_or_assign(next, base + ((offset + k) & 0xFFFF), data[k]));
+            for (std::size_t k = 0; k < count; ++k) writes.emplace_back(base + ((offset + k) & 0xFFFF), data[k]);
             break;
         case kHexEndRecord:
+            result.image = MemoryImage::fromWrites(std::move(writes));
             return result;
         case 0x02:
         case 0x04:

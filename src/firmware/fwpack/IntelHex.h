@@ -1,14 +1,11 @@
 #pragma once
 
 #include "firmware/HexRecord.h"
+#include "firmware/fwpack/MemoryImage.h"
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <string_view>
-
-// A memory image: address -> byte.
-using MemoryImage = std::map<std::uint32_t, std::uint8_t>;
 
 struct IntelHexResult {
     MemoryImage image;
