@@ -123,7 +123,7 @@ struct UpdateBench {
     {
         session.state.ServoKind = 850;
         session.cxm1.clear();
-        upf.imgUPFClick();
+        upf.update();
         if (session.cxm1.lines().isEmpty() || session.cxm1.lines().last() != QStringLiteral("Success Update!")) return 0;
         return adapter->bootLoader().dataFrames() + 3;  // with entry, key exchange and leave
     }

@@ -12,10 +12,11 @@ Program::Program(std::unique_ptr<HidController> controller, Sleeper& sleeper, Ad
       questions(&Form1),
       asked_(answers.questions ? *answers.questions : questions),
       confirmation(Form2, Form1),
-      commands_(context_, {answers.dialogs ? *answers.dialogs : dlgOpen1, errorBox, keyboard, confirmation, asked_})
+      commands_(context_, {answers.dialogs ? *answers.dialogs : dlgOpen1, errorBox, confirmation, asked_})
 {
     context_.presence.setLock(lock);
     commands_.servo.setVerifyWrites(true);
+    commands_.servo.setNextSteps(true);
     commands_.xs1.SetErrorReporter([this](const std::string& caption, const std::string& text) {
         ShowCipherMessage(&Form1, caption, text);
     });
@@ -25,12 +26,19 @@ Program::Program(std::unique_ptr<HidController> controller, Sleeper& sleeper, Ad
 Commands Program::commands()
 {
     return {
-        .imgReadClick = [this] { commands_.servo.imgReadClick(); },
-        .img5Click = [this] { commands_.servo.img5Click(); },
+        // Shift held as the button is pressed chooses the engineering files.
+        .imgReadClick = [this] { commands_.servo.read(keyboard.shiftHeld() ? ReadMode::HighLevel : ReadMode::Plain); },
+        .img5Click =
+            [this] {
+                if (keyboard.shiftHeld())
+                    commands_.servo.writeEngineering();
+                else
+                    commands_.servo.writeEditor();
+            },
         .imgOpenClick = [this] { commands_.files.imgOpenClick(); },
         .imgSaveClick = [this] { commands_.files.imgSaveClick(); },
-        .imgUPFClick = [this] { commands_.update.imgUPFClick(); },
-        .vgcrnrbtnCornerButton9Click = [this] { commands_.servo.vgcrnrbtnCornerButton9Click(); },
+        .imgUPFClick = [this] { commands_.update.update(); },
+        .vgcrnrbtnCornerButton9Click = [this] { commands_.servo.restoreDefaults(); },
         .mayClose = [this] { return context_.changes.mayDiscardEdits(asked_); },
     };
 }

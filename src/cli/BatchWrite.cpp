@@ -4,7 +4,8 @@
 #include "cli/ExitCode.h"
 #include "files/ServoFacts.h"
 #include "cli/Workbench.h"
-#include "cli/WriteAndVerify.h"
+#include "cli/CommandResult.h"
+#include "params/commands/CommandLines.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -25,12 +26,18 @@ ServoOutcome writeOne(Workbench& bench, const QString& path)
     clock.start();
     ServoOutcome outcome;
     outcome.name = CurrentServoFacts(bench.session()).servo.name;
-    const WritePlan plan = PlanWrite(bench, path);
-    WriteResult result{plan.code, plan.error, {}};
-    if (plan.code == kExitOk) result = WriteAndVerify(bench, plan);
-    outcome.code = result.code;
-    outcome.result = result.code == kExitOk ? QStringLiteral("ok") : result.error;
-    if (!result.differences.isEmpty()) outcome.result += QStringLiteral(" (") + result.differences.join(QStringLiteral("; ")) + QLatin1Char(')');
+    const FileWritePlan plan = bench.commands.planFileWrite(path, FileUse::Apply);
+    if (!plan.ok()) {
+        outcome.code = ExitCodeFor(plan.outcome);
+        outcome.result = plan.error;
+    } else {
+        const CommandOutcome written = bench.commands.writePlan(plan);
+        outcome.code = ExitCodeFor(written.outcome);
+        const QStringList lines = OutcomeLines(ServoCommand::Write, written);
+        outcome.result = written.ok() ? QStringLiteral("ok") : lines.isEmpty() ? QStringLiteral("not written") : lines.last();
+        if (!written.differences.isEmpty())
+            outcome.result += QStringLiteral(" (") + written.differences.join(QStringLiteral("; ")) + QLatin1Char(')');
+    }
     outcome.seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     return outcome;
 }

@@ -9,6 +9,7 @@ struct CliOptions;
 int RunInfo(Workbench& bench, const CliOptions& options, CliOutput& out);
 int RunRead(Workbench& bench, const CliOptions& options, CliOutput& out);
 int RunWrite(Workbench& bench, const CliOptions& options, CliOutput& out);
+int RunRestore(Workbench& bench, const CliOptions& options, CliOutput& out);
 int RunWriteEach(Workbench& bench, const CliOptions& options, CliOutput& out);
 int RunDefault(Workbench& bench, const CliOptions& options, CliOutput& out);
 int RunDiffWithServo(Workbench& bench, const CliOptions& options, CliOutput& out);

@@ -20,6 +20,7 @@ const std::map<QString, CommandShape> kCommands = {
     {QStringLiteral("info"), {CliCommand::Info, 0, 0}},
     {QStringLiteral("read"), {CliCommand::Read, 0, 0}},
     {QStringLiteral("write"), {CliCommand::Write, 1, 1}},
+    {QStringLiteral("restore"), {CliCommand::Restore, 1, 1}},
     {QStringLiteral("default"), {CliCommand::Default, 0, 0}},
     {QStringLiteral("diff"), {CliCommand::Diff, 1, 2}},
     {QStringLiteral("flash"), {CliCommand::Flash, 1, 1}},
@@ -33,9 +34,15 @@ Commands:
                             kind, name, production date and firmware, and whether Default and
                             UPF are allowed.
   read [-o FILE]            Read the parameters and list them by name. -o FILE.svo saves the
-                            bytes Save writes; -o FILE.json the readable format.
+                            parameter bytes; -o FILE.json the readable format.
   write FILE [--dry-run]    Write a .svo or .json file: list the changes against the servo,
                             write, read back and compare. --dry-run lists the changes only.
+                            Only the settings the file holds are written: the servo keeps its
+                            name, production date and every byte no parameter shows.
+  restore FILE.json [--yes] [--dry-run]
+                            Put back every byte of a .json with raw bytes (a backup, or read -o)
+                            onto the servo it came from: lists the bytes it changes, asks (--yes
+                            answers), writes, reads back and compares. Refused for another servo.
   write FILE --each [--count N]
                             Write and verify every servo attached from now on (the one on the
                             adapter first), one line per servo, until Ctrl+C or N servos.
@@ -45,7 +52,7 @@ Commands:
   dump-svc FILE             Save the servo's raw parameter bytes as an engineering file (.svc).
   load-svc FILE             Write an engineering file's bytes to the servo.
 
-Before write, default, load-svc and flash the servo's present parameters are saved as a .json
+Before write, restore, default, load-svc and flash the servo's present parameters are saved as a .json
 file under $XDG_DATA_HOME/servo-programmer/backups (never deleted); --no-backup turns that off.
 
 Exit codes:
@@ -104,7 +111,8 @@ ParsedCommandLine parseCliCommandLine(const QStringList& arguments)
         QStringLiteral("no-backup"),
         QStringLiteral("Keep no backup of the servo's parameters before write, default, load-svc and flash."));
     const QCommandLineOption yes(QStringLiteral("yes"),
-                                 QStringLiteral("flash: answer yes when the servo's model cannot be determined."));
+                                 QStringLiteral("flash: answer yes when the servo's model cannot be determined; "
+                                                "restore: write without asking."));
     parser.addOptions({help, version, simulate, simulateState, ignoreWrites, replaceServo, json, trace, timeout, output,
                        dryRun, each, count, yes, noBackup});
     parser.addPositionalArgument(QStringLiteral("COMMAND"), QStringLiteral("One of the commands below."),
@@ -158,15 +166,20 @@ ParsedCommandLine parseCliCommandLine(const QStringList& arguments)
     if (simulationDetail && !options.simulateKind) return usageError(QStringLiteral("That option needs --simulate."));
 
     const bool isWrite = options.command == CliCommand::Write;
+    const bool isRestore = options.command == CliCommand::Restore;
     if (!options.output.isEmpty() && options.command != CliCommand::Read)
         return usageError(QStringLiteral("-o is an option of read."));
     if (!options.output.isEmpty() && extensionOf(options.output) != QStringLiteral("svo")
         && extensionOf(options.output) != QStringLiteral("json"))
         return usageError(QStringLiteral("-o needs a file ending in .svo or .json."));
-    if ((options.dryRun || options.each) && !isWrite)
-        return usageError(QStringLiteral("--dry-run and --each are options of write."));
+    if (options.each && !isWrite) return usageError(QStringLiteral("--each is an option of write."));
+    if (options.dryRun && !isWrite && !isRestore)
+        return usageError(QStringLiteral("--dry-run is an option of write and restore."));
+    if (isRestore && extensionOf(options.files.front()) != QStringLiteral("json"))
+        return usageError(QStringLiteral("restore needs a .json file with raw bytes."));
     if (options.dryRun && options.each) return usageError(QStringLiteral("--dry-run and --each exclude each other."));
     if (options.count && !options.each) return usageError(QStringLiteral("--count goes with --each."));
-    if (options.yes && options.command != CliCommand::Flash) return usageError(QStringLiteral("--yes is an option of flash."));
+    if (options.yes && options.command != CliCommand::Flash && !isRestore)
+        return usageError(QStringLiteral("--yes is an option of flash and restore."));
     return {options, {}, kExitOk};
 }

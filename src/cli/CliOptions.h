@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-enum class CliCommand { Info, Read, Write, Default, Diff, Flash, DumpSvc, LoadSvc };
+enum class CliCommand { Info, Read, Write, Restore, Default, Diff, Flash, DumpSvc, LoadSvc };
 
 struct CliOptions {
     CliCommand command = CliCommand::Info;
@@ -15,7 +15,7 @@ struct CliOptions {
     bool dryRun = false;
     bool each = false;
     std::optional<int> count;  // write --each --count
-    bool yes = false;          // flash: the answer to the model question
+    bool yes = false;          // flash, restore: the answer to their question
     bool backup = true;        // off with --no-backup
     bool json = false;
     QString traceFile;

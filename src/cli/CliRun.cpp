@@ -70,6 +70,7 @@ int dispatch(Workbench& bench, const CliOptions& options, CliOutput& out)
     case CliCommand::Info: return RunInfo(bench, options, out);
     case CliCommand::Read: return RunRead(bench, options, out);
     case CliCommand::Write: return options.each ? RunWriteEach(bench, options, out) : RunWrite(bench, options, out);
+    case CliCommand::Restore: return RunRestore(bench, options, out);
     case CliCommand::Default: return RunDefault(bench, options, out);
     case CliCommand::Diff: return RunDiffWithServo(bench, options, out);
     case CliCommand::Flash: return RunFlash(bench, options, out);
@@ -132,6 +133,8 @@ int RunCli(const CliOptions& options, CliOutput& out)
     {
         Workbench bench(std::move(controller), sleeper, options.yes);
         bench.commands.backups.setEnabled(options.backup);
+        // Every write is read back and compared.
+        bench.commands.servo.setVerifyWrites(true);
         LogPrinter printer(bench.session().cxm1, isatty(STDERR_FILENO) != 0);
         code = runOnAdapter(bench, options, out);
     }

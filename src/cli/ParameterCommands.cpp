@@ -1,29 +1,24 @@
 #include "cli/CliCommands.h"
 #include "cli/CliOptions.h"
 #include "cli/CliOutput.h"
+#include "cli/CommandResult.h"
 #include "cli/ExitCode.h"
-#include "cli/ParameterImages.h"
-#include "files/ServoFacts.h"
-#include "params/commands/CommandLines.h"
 #include "cli/Workbench.h"
-#include "cli/WriteAndVerify.h"
 #include "files/FileAccess.h"
+#include "files/FileImages.h"
 #include "files/ReadableParameters.h"
+#include "files/ServoFacts.h"
 #include "params/editor/NamedParameters.h"
 
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QTextStream>
+#include <cstdio>
+#include <unistd.h>
 
 namespace {
 
-
-bool isJson(const QString& path)
-{
-    return QFileInfo(path).suffix().compare(QStringLiteral("json"), Qt::CaseInsensitive) == 0;
-}
-
-QJsonArray changesJson(const ParameterImage& before, const ParameterImage& after, const QString& beforeKey,
+QJsonArray changesJson(const KindImage& before, const KindImage& after, const QString& beforeKey,
                        const QString& afterKey)
 {
     QJsonArray array;
@@ -36,89 +31,122 @@ QJsonArray changesJson(const ParameterImage& before, const ParameterImage& after
 }
 
 // Lists the differences of two images on both outputs; "No differences." when there are none.
-void showDifferences(CliOutput& out, const ParameterImage& a, const ParameterImage& b, const QString& pattern,
+void showDifferences(CliOutput& out, const KindImage& a, const KindImage& b, const QString& pattern,
                      const QString& field, const QString& aKey, const QString& bKey)
 {
     const auto changes = changedParameters(a.kind, a.bytes.data(), b.bytes.data());
     for (const ParameterChange& change : changes) out.line(pattern.arg(change.caption, change.before, change.after));
     if (changes.isEmpty()) out.line(QStringLiteral("No differences."));
     // A .svo holds only what Save assembles from the editor: other bytes may differ without meaning.
-    if (changes.isEmpty() && !SameImage(a, b))
+    if (changes.isEmpty() && a != b)
         CliOutput::message(QStringLiteral("No parameter differs; some bytes no parameter shows do."));
     out.set(field, changesJson(a, b, aKey, bKey));
 }
 
-int saveRead(Workbench& bench, const QString& path, const ParameterImage& image, CliOutput& out)
+QString hexByte(std::uint8_t byte)
+{
+    return QStringLiteral("0x%1").arg(byte, 2, 16, QLatin1Char('0'));
+}
+
+int saveRead(Workbench& bench, const QString& path, const KindImage& image, CliOutput& out)
 {
     bench.errors.reset();
-    if (isJson(path)) {
-        const QByteArray document =
-            writeReadableParameters(image.kind, image.bytes.data(), CurrentServoFacts(bench.session()).servo);
-        WriteWholeFile(path, document, bench.errors);
-    } else {
-        bench.dialogs.setPath(path);
-        bench.run([&bench] { bench.commands.files.imgSaveClick(); });
-    }
-    if (bench.errors.shown()) return out.fail(kExitFile, QStringLiteral("%1: cannot be written.").arg(path));
+    const QByteArray content =
+        IsReadableFile(path)
+            ? writeReadableParameters(image.kind, image.bytes.data(), CurrentServoFacts(bench.session()).servo)
+            : QByteArray(reinterpret_cast<const char*>(image.bytes.data()), ParameterImageLength(image.kind));
+    if (!WriteWholeFile(path, content, bench.errors))
+        return out.fail(kExitFile, QStringLiteral("%1: cannot be written.").arg(path));
     out.set(QStringLiteral("file"), path);
     CliOutput::message(QStringLiteral("Saved ") + path);
     return kExitOk;
+}
+
+// A plan that cannot be sent: the servo could not be read, or the file is refused.
+int failPlan(CliOutput& out, const FileWritePlan& plan)
+{
+    return out.fail(ExitCodeFor(plan.outcome), plan.error);
+}
+
+// The restore's question on the terminal; --yes answers it, no terminal answers no.
+bool restoreAgreed(const CliOptions& options, const QString& servoName, std::size_t count)
+{
+    const QString question =
+        QStringLiteral("Restore %1 byte(s) of %2 from %3?").arg(count).arg(servoName, options.files.front());
+    if (options.yes) return true;
+    if (!isatty(STDIN_FILENO)) {
+        CliOutput::message(question + QStringLiteral(" [y/N] no (no terminal to ask on; --yes answers yes)"));
+        return false;
+    }
+    std::fputs(question.toLocal8Bit().append(" [y/N] ").constData(), stderr);
+    std::fflush(stderr);
+    QTextStream in(stdin);
+    const QString answer = in.readLine().trimmed().toLower();
+    return answer == QStringLiteral("y") || answer == QStringLiteral("yes");
 }
 
 }  // namespace
 
 int RunRead(Workbench& bench, const CliOptions& options, CliOutput& out)
 {
-    ServoCommands& servo = bench.commands.servo;
-    const QStringList lines = bench.run([&servo] { servo.imgReadClick(); });
-    if (!lines.contains(kReadDone) || servo.lastRead().kind == 0)
-        return lines.isEmpty() ? out.fail(kExitDevice, QStringLiteral("Read did not run."))
-                               : out.fail(kExitDevice, lines.last(), true);
-    ParameterImage image;
-    image.kind = servo.lastRead().kind;
-    image.bytes = servo.lastRead().bytes;
+    const CommandOutcome read = bench.commands.servo.read();
+    const auto& image = bench.session().state.ServoImage;
+    if (!read.ok() || !image) return FailWithOutcome(out, ServoCommand::Read, read, QStringLiteral("Read did not run."));
 
     QJsonArray parameters;
-    for (const NamedParameter& p : namedParameters(image.kind, image.bytes.data())) {
+    for (const NamedParameter& p : namedParameters(image->kind, image->bytes.data())) {
         out.line(p.caption + QLatin1Char(' ') + p.shown);
         parameters.append(QJsonObject{{QStringLiteral("key"), p.key},
                                       {QStringLiteral("caption"), p.caption},
                                       {QStringLiteral("value"), p.shown}});
     }
-    out.set(QStringLiteral("kind"), image.kind);
+    out.set(QStringLiteral("kind"), image->kind);
     out.set(QStringLiteral("parameters"), parameters);
-    return options.output.isEmpty() ? kExitOk : saveRead(bench, options.output, image, out);
+    return options.output.isEmpty() ? kExitOk : saveRead(bench, options.output, *image, out);
 }
 
 int RunWrite(Workbench& bench, const CliOptions& options, CliOutput& out)
 {
-    const WritePlan plan = PlanWrite(bench, options.files.front());
-    if (plan.code != kExitOk) return out.fail(plan.code, plan.error);
+    const FileWritePlan plan = bench.commands.planFileWrite(options.files.front(), FileUse::Apply);
+    if (!plan.ok()) return failPlan(out, plan);
+    for (const QString& note : plan.notes) CliOutput::message(note);
     showDifferences(out, plan.present, plan.target, QStringLiteral("%1: %2 -> %3"), QStringLiteral("changes"),
                     QStringLiteral("before"), QStringLiteral("after"));
     out.set(QStringLiteral("written"), false);
     if (options.dryRun) return kExitOk;
+    return FinishWrite(out, ServoCommand::Write, bench.commands.writePlan(plan));
+}
 
-    const WriteResult result = WriteAndVerify(bench, plan);
-    if (result.code == kExitMismatch) {
-        for (const QString& line : result.differences) CliOutput::message(line);
-        out.set(QStringLiteral("mismatches"), QJsonArray::fromStringList(result.differences));
+int RunRestore(Workbench& bench, const CliOptions& options, CliOutput& out)
+{
+    const FileWritePlan plan = bench.commands.planFileWrite(options.files.front(), FileUse::Restore);
+    if (!plan.ok()) return failPlan(out, plan);
+    QJsonArray bytes;
+    for (std::size_t offset : plan.changedBytes) {
+        const std::uint8_t before = plan.present.bytes[offset], after = plan.target.bytes[offset];
+        out.line(QStringLiteral("byte %1: %2 -> %3").arg(offset).arg(hexByte(before), hexByte(after)));
+        bytes.append(QJsonObject{{QStringLiteral("offset"), int(offset)},
+                                 {QStringLiteral("before"), before},
+                                 {QStringLiteral("after"), after}});
     }
-    if (result.code != kExitOk) return out.fail(result.code, result.error, result.logged);
-    out.set(QStringLiteral("written"), true);
-    out.line(QStringLiteral("Written and verified."));
-    return kExitOk;
+    if (plan.changedBytes.empty()) out.line(QStringLiteral("No differences."));
+    out.set(QStringLiteral("bytes"), bytes);
+    out.set(QStringLiteral("written"), false);
+    if (options.dryRun || plan.changedBytes.empty()) return kExitOk;
+    if (!restoreAgreed(options, CurrentServoFacts(bench.session()).servo.name, plan.changedBytes.size()))
+        return out.fail(kExitDevice, QStringLiteral("Nothing restored."));
+    return FinishWrite(out, ServoCommand::Restore, bench.commands.writePlan(plan));
 }
 
 int RunDiffWithServo(Workbench& bench, const CliOptions& options, CliOutput& out)
 {
     const QString& path = options.files.front();
-    const ParameterImage present = ReadPresentImage(bench);
-    if (present.code != kExitOk) return out.fail(present.code, present.error);
-    const ParameterImage file = LoadParameterImage(path, present.kind, present.bytes.data(), bench.errors);
-    if (file.code != kExitOk) return out.fail(file.code, file.error);
-    showDifferences(out, file, present, QStringLiteral("%1: %2 (file), %3 (servo)"), QStringLiteral("differences"),
-                    QStringLiteral("file"), QStringLiteral("servo"));
+    const std::optional<KindImage> present = bench.commands.readPresentImage();
+    if (!present) return out.fail(kExitDevice, QStringLiteral("Cannot read the servo's parameters."));
+    const FileImage file = LoadFileImage(path, present->kind, present->bytes.data(), RawUse::Start, bench.errors);
+    if (file.outcome != Outcome::Done) return out.fail(ExitCodeFor(file.outcome), file.error);
+    showDifferences(out, file.image, *present, QStringLiteral("%1: %2 (file), %3 (servo)"),
+                    QStringLiteral("differences"), QStringLiteral("file"), QStringLiteral("servo"));
     return kExitOk;
 }
 
@@ -128,23 +156,23 @@ int RunDiffFiles(const CliOptions& options, CliOutput& out)
     const QString& pathA = options.files[0];
     const QString& pathB = options.files[1];
     // A readable file says its kind; a .svo of 95 bytes does not, and takes the other file's.
-    const bool bSaysKind = isJson(pathB) && !isJson(pathA);
-    ParameterImage b;
+    const bool bSaysKind = IsReadableFile(pathB) && !IsReadableFile(pathA);
+    FileImage b;
     if (bSaysKind) {
-        b = LoadParameterImage(pathB, 0, nullptr, errors);
-        if (b.code != kExitOk) return out.fail(b.code, b.error);
+        b = LoadFileImage(pathB, 0, nullptr, RawUse::Start, errors);
+        if (b.outcome != Outcome::Done) return out.fail(ExitCodeFor(b.outcome), b.error);
     }
-    const ParameterImage a = LoadParameterImage(pathA, b.kind, nullptr, errors);
-    if (a.code != kExitOk) return out.fail(a.code, a.error);
+    const FileImage a = LoadFileImage(pathA, b.image.kind, nullptr, RawUse::Start, errors);
+    if (a.outcome != Outcome::Done) return out.fail(ExitCodeFor(a.outcome), a.error);
     if (!bSaysKind) {
-        b = LoadParameterImage(pathB, isJson(pathB) ? 0 : a.kind, nullptr, errors, a.kind);
-        if (b.code != kExitOk) return out.fail(b.code, b.error);
+        b = LoadFileImage(pathB, IsReadableFile(pathB) ? 0 : a.image.kind, nullptr, RawUse::Start, errors, a.image.kind);
+        if (b.outcome != Outcome::Done) return out.fail(ExitCodeFor(b.outcome), b.error);
     }
-    if (a.kind != b.kind)
+    if (a.image.kind != b.image.kind)
         return out.fail(kExitFile, QStringLiteral("%1 is for kind %2, %3 for kind %4: nothing to compare.")
-                                       .arg(pathA).arg(a.kind).arg(pathB).arg(b.kind));
-    out.set(QStringLiteral("kind"), a.kind);
-    showDifferences(out, a, b, QStringLiteral("%1: %2 (A), %3 (B)"), QStringLiteral("differences"),
+                                       .arg(pathA).arg(a.image.kind).arg(pathB).arg(b.image.kind));
+    out.set(QStringLiteral("kind"), a.image.kind);
+    showDifferences(out, a.image, b.image, QStringLiteral("%1: %2 (A), %3 (B)"), QStringLiteral("differences"),
                     QStringLiteral("a"), QStringLiteral("b"));
     return kExitOk;
 }

@@ -7,23 +7,6 @@
 #include <cstdio>
 #include <unistd.h>
 
-std::optional<QString> ArgumentFileDialogs::getOpenFileName(const QString&, int)
-{
-    return answer();
-}
-
-std::optional<QString> ArgumentFileDialogs::getSaveFileName(const QString&, int)
-{
-    return answer();
-}
-
-std::optional<QString> ArgumentFileDialogs::answer()
-{
-    asked_ = true;
-    if (path_.isEmpty()) return std::nullopt;
-    return path_;
-}
-
 void StderrErrorBox::showError(const QString& text)
 {
     shown_ = true;

@@ -5,21 +5,12 @@
 
 // The commands' questions answered from the command line and the terminal.
 
-// The file dialogs answer with the file named on the command line.
-class ArgumentFileDialogs final : public FileDialogs {
+// A terminal has no file dialog: the commands are given their files by name, so a command that
+// would ask for one gets none.
+class NoFileDialogs final : public FileDialogs {
 public:
-    void setPath(const QString& path) { path_ = path; asked_ = false; }
-    // Whether a command asked for a file since the path was set.
-    bool asked() const { return asked_; }
-
-    std::optional<QString> getOpenFileName(const QString& filters, int filterIndex) override;
-    std::optional<QString> getSaveFileName(const QString& filters, int filterIndex) override;
-
-private:
-    std::optional<QString> answer();
-
-    QString path_;
-    bool asked_ = false;
+    std::optional<QString> getOpenFileName(const QString&, int) override { return std::nullopt; }
+    std::optional<QString> getSaveFileName(const QString&, int) override { return std::nullopt; }
 };
 
 // The platform's error box: the text on standard error; the run remembers that it came.
@@ -31,16 +22,6 @@ public:
 
 private:
     bool shown_ = false;
-};
-
-// Shift is held for the engineering-file commands only.
-class ShiftSwitch final : public KeyboardState {
-public:
-    void setHeld(bool held) { held_ = held; }
-    bool shiftHeld() const override { return held_; }
-
-private:
-    bool held_ = false;
 };
 
 // The model question on the terminal. --yes answers yes; without a terminal to ask on, the

@@ -37,7 +37,7 @@ bool Interrupted()
 Workbench::Workbench(std::unique_ptr<HidController> controller, Sleeper& sleeper, bool yes)
     : confirmation(yes),
       context(std::move(controller), sleeper),
-      commands(context, {dialogs, errors, keyboard, confirmation, questions})
+      commands(context, {dialogs, errors, confirmation, questions})
 {
 }
 
@@ -58,13 +58,6 @@ bool Workbench::waitForRemoval()
 {
     const LinkState& state = session().state;
     return waitUntil([&state] { return !state.ServoWasPresent; }, std::nullopt);
-}
-
-QStringList Workbench::run(const std::function<void()>& command)
-{
-    const qsizetype before = session().cxm1.lines().size();
-    command();
-    return session().cxm1.lines().mid(before);
 }
 
 bool Workbench::waitUntil(const std::function<bool()>& done, std::optional<std::chrono::milliseconds> timeout)

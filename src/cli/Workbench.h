@@ -28,14 +28,10 @@ public:
     bool waitForServo(std::optional<std::chrono::milliseconds> timeout);
     bool waitForRemoval();
 
-    // Runs a command and returns the log lines it appended.
-    QStringList run(const std::function<void()>& command);
-
     Session& session() { return context.session; }
 
-    ArgumentFileDialogs dialogs;
+    NoFileDialogs dialogs;
     StderrErrorBox errors;
-    ShiftSwitch keyboard;
     TerminalConfirmation confirmation;
     CommandLineQuestions questions;
     AppContext context;

@@ -39,7 +39,8 @@ bool BackupFiles::wanted(std::int32_t kind)
 {
     if (!enabled_) return false;
     // Kinds without an editor page have no readable form; their Write sends back what it reads.
-    if (kind == kKind850 || kind == kKind855 || kind == kKind438) return true;
+    const ServoKind* row = FindServoKind(kind);
+    if (row && row->hasEditor) return true;
     session_.cxm1.append(QStringLiteral("No backup: the servo's kind is not one with parameters to keep."));
     return false;
 }

@@ -4,10 +4,13 @@
 #include "core/AppContext.h"
 #include "core/BackupFiles.h"
 #include "files/EngineeringFiles.h"
+#include "files/FileImages.h"
 #include "files/ParameterFiles.h"
 #include "firmware/FirmwareUpdate.h"
 #include "params/commands/ServoCommands.h"
 #include "params/commands/WorkingBlock.h"
+
+#include <optional>
 
 class ModelConfirmation;
 class Questions;
@@ -17,18 +20,27 @@ class Questions;
 struct CommandSeams {
     FileDialogs& dialogs;
     ErrorBox& errors;
-    KeyboardState& keyboard;
     ModelConfirmation& confirmation;
     Questions& questions;
 };
 
 // Every servo and file command wired to its subsystem on one context, without a widget: the
-// window binds its side bar to these, servo-cli calls them directly.
+// window binds its side bar to these, servo-cli calls them directly. Each servo command returns
+// its outcome.
 struct ProgramCommands {
     ProgramCommands(AppContext& context, CommandSeams seams);
     ProgramCommands(const ProgramCommands&) = delete;
     ProgramCommands& operator=(const ProgramCommands&) = delete;
 
+    // The servo's present parameter image, read now; none when the read failed or no kind is known.
+    std::optional<KindImage> readPresentImage();
+    // A parameter file made ready for the servo on the adapter, against its present bytes.
+    FileWritePlan planFileWrite(const QString& path, FileUse use);
+    // Sends a plan made by planFileWrite.
+    CommandOutcome writePlan(const FileWritePlan& plan);
+
+    AppContext& context;
+    ErrorBox& errors;
     TXAes xs1;
     WorkingBlock workingBlock{};
     EngineeringFiles engineering;

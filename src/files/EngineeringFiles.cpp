@@ -30,20 +30,22 @@ EngineeringFiles::EngineeringFiles(const LinkState& state, MessageLog& log, File
 {
 }
 
-void EngineeringFiles::SaveHighLevelFile(const std::uint8_t* block, unsigned count)
+HighLevelSave EngineeringFiles::SaveHighLevelFile(const std::uint8_t* block, unsigned count, const FileChoice& file)
 {
     const SvcPlaintext plaintext = BuildSvcPlaintext(state_.ServoNameText, {block, count});
     SvcPlaintext ciphertext{};
     xs1_.AESEncBuf(plaintext.data(), kSvcSize, ciphertext.data(), key_.key.data(), key_.iv.data());
 
-    const auto path = dialogs_.getSaveFileName(kSaveDialogFilters, kSaveSvcEntry);
-    if (!path) return;
-    WriteWholeFile(*path, QByteArrayView(ciphertext.data(), qsizetype(ciphertext.size())), errors_);
+    const auto path = file.path ? file.path : dialogs_.getSaveFileName(kSaveDialogFilters, kSaveSvcEntry);
+    if (!path) return HighLevelSave::Cancelled;
+    return WriteWholeFile(*path, QByteArrayView(ciphertext.data(), qsizetype(ciphertext.size())), errors_)
+               ? HighLevelSave::Saved
+               : HighLevelSave::Failed;
 }
 
-HighLevelLoad EngineeringFiles::LoadHighLevelFile(WorkingBlock& destination)
+HighLevelLoad EngineeringFiles::LoadHighLevelFile(WorkingBlock& destination, const FileChoice& choice)
 {
-    const auto path = dialogs_.getOpenFileName(kOpenDialogFilters, kOpenSvcEntry);
+    const auto path = choice.path ? choice.path : dialogs_.getOpenFileName(kOpenDialogFilters, kOpenSvcEntry);
     if (!path) return HighLevelLoad::Refused;
     const auto content = ReadFileStart(*path, kSvcMaxFileSize + 1, errors_);
     if (!content) return HighLevelLoad::Aborted;

@@ -17,8 +17,8 @@ public:
     EngineeringFiles(const LinkState& state, MessageLog& log, FileDialogs& dialogs, ErrorBox& errors,
                      const TXAes& xs1, const HighLevelKey& key);
 
-    void SaveHighLevelFile(const std::uint8_t* block, unsigned count) override;
-    HighLevelLoad LoadHighLevelFile(WorkingBlock& destination) override;
+    HighLevelSave SaveHighLevelFile(const std::uint8_t* block, unsigned count, const FileChoice& file) override;
+    HighLevelLoad LoadHighLevelFile(WorkingBlock& destination, const FileChoice& file) override;
 
 private:
     const LinkState& state_;

@@ -2,6 +2,7 @@
 
 #include "files/DialogFilters.h"
 #include "files/FileAccess.h"
+#include "files/FileImages.h"
 #include "files/ReadableParameters.h"
 #include "files/ServoFacts.h"
 #include "link/Session.h"
@@ -17,9 +18,9 @@ namespace {
 const QString kWrongLength = QStringLiteral("Incorrect config file,please check it.");
 const QString kNoKindToSave = QStringLiteral("No servo kind known: nothing saved.");
 const QString kNoKindToOpen = QStringLiteral("No servo kind known: nothing opened.");
-
-// Far beyond any readable parameter file.
-constexpr qint64 kReadableMaxBytes = 1 << 20;
+const QString kNothingRead = QStringLiteral(
+    "Nothing opened: this servo's parameters have not been read yet, and the file's values apply to them. "
+    "Press Read, then Open the file again.");
 
 bool isReadable(const QString& path)
 {
@@ -67,7 +68,7 @@ void ParameterFiles::imgOpenClick()
     }
     if (!changes_.mayDiscardEdits(questions_)) return;
     std::copy_n(content->constData(), expected, workingBlock_.begin());
-    ShowParametersOfKind(editor_, kind, workingBlock_.data());
+    editor_.ShowParameters(kind, workingBlock_.data());
     // The user chose these values for the servo now attached: Write may send them.
     session_.state.EditorMatchesServo = true;
     showOpened(kind, *path);
@@ -84,7 +85,7 @@ void ParameterFiles::imgSaveClick()
     // Assembled in a copy so that a file that cannot be created leaves the working block as it was.
     const WorkingBlock image = assembled();
     const QByteArray content =
-        isReadable(*path) ? writeReadableParameters(kind, image.data(), CurrentServoFacts(session_).servo)
+        isReadable(*path) ? readableDocument()
                           : QByteArray(reinterpret_cast<const char*>(image.data()), ParameterImageLength(kind));
     if (!WriteWholeFile(*path, content, errors_)) return;
     workingBlock_ = image;
@@ -96,12 +97,30 @@ void ParameterFiles::imgSaveClick()
 WorkingBlock ParameterFiles::assembled() const
 {
     WorkingBlock block = workingBlock_;
-    BuildParametersOfKind(editor_, session_.state.ServoKind, block.data());
+    editor_.BuildParameters(session_.state.ServoKind, block.data());
     return block;
 }
 
-// As servo-cli write applies a readable file, but into the editor only: the keys it has change
-// what the editor shows, the rest stays.
+QByteArray ParameterFiles::readableDocument() const
+{
+    // The parameters are the editor's; raw is only ever the servo's own bytes, since the working
+    // block may still hold another servo's or none at all.
+    const std::int32_t kind = session_.state.ServoKind;
+    const std::uint8_t* servo = servoBytes();
+    WorkingBlock block = workingBlock_;
+    if (servo) std::copy_n(servo, ParameterImageLength(kind), block.begin());
+    editor_.BuildParameters(kind, block.data());
+    return writeReadableParameters(kind, block.data(), CurrentServoFacts(session_).servo, servo);
+}
+
+const std::uint8_t* ParameterFiles::servoBytes() const
+{
+    const auto& image = session_.state.ServoImage;
+    return image && image->kind == session_.state.ServoKind ? image->bytes.data() : nullptr;
+}
+
+// As servo-cli write applies a readable file: the keys it names change the servo's values as last
+// read, the rest stays; the editor then shows the result for Write to send.
 void ParameterFiles::openReadable(const QString& path)
 {
     const std::int32_t kind = session_.state.ServoKind;
@@ -109,17 +128,21 @@ void ParameterFiles::openReadable(const QString& path)
         session_.cxm1.append(kNoKindToOpen);
         return;
     }
-    const auto content = ReadFileStart(path, kReadableMaxBytes, errors_);
-    if (!content) return;
-    const WorkingBlock base = assembled();
-    const ReadableResult result = readReadableParameters(*content, kind, base.data());
-    if (!result.ok) {
-        session_.cxm1.append(result.message);
+    const auto& servo = session_.state.ServoImage;
+    if (!servo || servo->kind != kind) {
+        session_.cxm1.append(kNothingRead);
+        return;
+    }
+    const FileWritePlan plan = PlanFileWrite(path, *servo, CurrentServoFacts(session_).servo, FileUse::Apply, errors_);
+    if (plan.outcome == Outcome::FileFailed) return;  // the error box said why
+    if (!plan.ok()) {
+        session_.cxm1.append(plan.error);
         return;
     }
     if (!changes_.mayDiscardEdits(questions_)) return;
-    std::copy_n(result.block.begin(), ParameterImageLength(kind), workingBlock_.begin());
-    ShowParametersOfKind(editor_, kind, workingBlock_.data());
+    for (const QString& note : plan.notes) session_.cxm1.append(note);
+    std::copy_n(plan.target.bytes.begin(), ParameterImageLength(kind), workingBlock_.begin());
+    editor_.ShowParameters(kind, workingBlock_.data());
     session_.state.EditorMatchesServo = true;
     showOpened(kind, path);
 }
@@ -134,8 +157,8 @@ void ParameterFiles::showOpened(std::int32_t kind, const QString& path)
 
 bool ParameterFiles::kindCanBeSaved()
 {
-    const std::int32_t kind = session_.state.ServoKind;
-    if (kind == kKind850 || kind == kKind855 || kind == kKind438) return true;
+    const ServoKind* kind = FindServoKind(session_.state.ServoKind);
+    if (kind && kind->hasEditor) return true;
     session_.cxm1.append(kNoKindToSave);
     return false;
 }

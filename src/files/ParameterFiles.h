@@ -2,6 +2,7 @@
 
 #include "params/commands/WorkingBlock.h"
 
+#include <QByteArray>
 #include <QString>
 
 struct Session;
@@ -34,6 +35,10 @@ private:
     void showOpened(std::int32_t kind, const QString& path);
     // The working block with the editor's values assembled in.
     WorkingBlock assembled() const;
+    // The .json of the editor's values, with the servo's bytes as last read as its raw.
+    QByteArray readableDocument() const;
+    // The servo's parameter image as last read; null when none was read from the servo now attached.
+    const std::uint8_t* servoBytes() const;
 
     Session& session_;
     BlockEditor& editor_;

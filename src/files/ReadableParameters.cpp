@@ -220,6 +220,12 @@ Refusal readHeader(const QJsonObject& document, std::int32_t servoKind, std::int
 
 QByteArray writeReadableParameters(std::int32_t kind, const std::uint8_t* block, const ServoDescription& servo)
 {
+    return writeReadableParameters(kind, block, servo, block);
+}
+
+QByteArray writeReadableParameters(std::int32_t kind, const std::uint8_t* block, const ServoDescription& servo,
+                                   const std::uint8_t* raw)
+{
     const std::size_t length = editorBlockLength(kind);
     if (length == 0) return {};
     HeadlessEditor sheet(kind);
@@ -245,11 +251,12 @@ QByteArray writeReadableParameters(std::int32_t kind, const std::uint8_t* block,
         }
         parameters.add(field.key, text);
     }
-    root.add("raw", '"' + QByteArray(reinterpret_cast<const char*>(block), qsizetype(length)).toHex() + '"');
+    if (raw) root.add("raw", '"' + QByteArray(reinterpret_cast<const char*>(raw), qsizetype(length)).toHex() + '"');
     return toJsonText(root);
 }
 
-ReadableResult readReadableParameters(const QByteArray& json, std::int32_t servoKind, const std::uint8_t* base)
+ReadableResult readReadableParameters(const QByteArray& json, std::int32_t servoKind, const std::uint8_t* base,
+                                      RawUse rawUse)
 {
     ReadableResult result;
     QJsonParseError error;
@@ -273,15 +280,20 @@ ReadableResult readReadableParameters(const QByteArray& json, std::int32_t servo
     if (Refusal r = readHeader(object, servoKind, kind)) return fail(*r);
     result.kind = kind;
     const std::size_t length = editorBlockLength(kind);
+    const QJsonObject servo = object.value(QStringLiteral("servo")).toObject();
+    result.servo = {servo.value(QStringLiteral("name")).toString(),
+                    servo.value(QStringLiteral("production_date")).toString(),
+                    servo.value(QStringLiteral("firmware")).toString()};
 
     WorkingBlock start{};
-    if (object.contains(QStringLiteral("raw"))) {
+    result.hasRaw = object.contains(QStringLiteral("raw"));
+    if (result.hasRaw) {
         if (Refusal r = readRaw(object.value(QStringLiteral("raw")), length, start)) return fail(*r);
-    } else if (base) {
-        std::copy_n(base, length, start.begin());
-    } else {
-        return fail(QStringLiteral("raw: missing, and there are no servo bytes to apply the parameters to"));
     }
+    const bool fromRaw = result.hasRaw && rawUse == RawUse::Start;
+    if (!fromRaw && !base)
+        return fail(QStringLiteral("raw: missing, and there are no servo bytes to apply the parameters to"));
+    if (!fromRaw) std::copy_n(base, length, start.begin());
 
     const std::span<const ParameterField> fields = parameterFields(kind);
     QList<Present> present;

@@ -1,5 +1,6 @@
 #include "files/ServoFacts.h"
 
+#include "link/ProductionGate.h"
 #include "link/Session.h"
 
 namespace {
@@ -14,7 +15,8 @@ QString withoutPrefix(const QString& label, const QString& prefix)
 ServoFacts CurrentServoFacts(Session& session)
 {
     const ServoPanel& panel = session.panel;
-    const bool page855 = session.state.ServoKind == kKind855;
+    const ServoKind* kind = FindServoKind(session.state.ServoKind);
+    const bool page855 = kind && kind->page == EditorPage::cxtbsht4;
     ServoFacts facts;
     if (session.channel.AdapterDevice)
         facts.adapter = QString::fromStdString(session.channel.AdapterDevice->GetProductName());
@@ -22,7 +24,7 @@ ServoFacts CurrentServoFacts(Session& session)
     facts.servo.name = withoutPrefix(page855 ? panel.cxlbl5 : panel.cxlblServoName, kServoNamePrefix);
     facts.servo.productionDate = withoutPrefix(page855 ? panel.cxlbl6 : panel.cxlblManuf, kManufacturePrefix);
     facts.servo.firmware = withoutPrefix(page855 ? panel.cxlbl7 : panel.cxlblFirm, kFirmwarePrefix);
-    facts.defaultAllowed = panel.defaultEnabled;
-    facts.upfAllowed = panel.upfEnabled;
+    facts.defaultAllowed = DefaultAllowed(session.state);
+    facts.upfAllowed = UpfAllowed(session.state);
     return facts;
 }

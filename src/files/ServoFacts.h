@@ -12,8 +12,8 @@ struct ServoFacts {
     QString adapter;  // the adapter's product name
     std::int32_t kind = 0;
     ServoDescription servo;
-    bool defaultAllowed = false;  // the Default button is on
-    bool upfAllowed = false;      // the UPF button is on
+    bool defaultAllowed = false;  // the servo's kind and date allow Default
+    bool upfAllowed = false;      // ... and UPF
 };
 
 ServoFacts CurrentServoFacts(Session& session);

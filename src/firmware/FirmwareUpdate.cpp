@@ -4,6 +4,7 @@
 #include "firmware/FirmwareLoader.h"
 #include "firmware/FirmwareMessages.h"
 #include "firmware/ModelConfirmation.h"
+#include "link/ProductionGate.h"
 #include "link/Session.h"
 #include "link/ServoText.h"
 #include "platform/UserSeams.h"
@@ -45,11 +46,11 @@ FirmwareUpdate::FirmwareUpdate(Session& session, FirmwareUpdateParts parts)
 
 // Nothing that ends a run may leave the servo in its boot loader: an exception (a failed
 // allocation, a throwing dialog) ends it here as the failures of its step do.
-void FirmwareUpdate::imgUPFClick()
+UpdateOutcome FirmwareUpdate::update(const FirmwareChoice& file)
 {
     phase_ = Phase::BeforeBootLoader;
     try {
-        run();
+        return run(file);
     } catch (const std::bad_alloc&) {
         stopped(QStringLiteral("not enough memory"));
     } catch (const std::exception& error) {
@@ -57,14 +58,20 @@ void FirmwareUpdate::imgUPFClick()
     } catch (...) {
         stopped(QStringLiteral("an unexpected error"));
     }
+    return UpdateOutcome::Stopped;
 }
 
-void FirmwareUpdate::run()
+UpdateOutcome FirmwareUpdate::run(const FirmwareChoice& choice)
 {
     parts_.tmr1.stop();
     if (!s_.state.AdapterReady || s_.state.PollBusy) {
         s_.cxm1.append(fwmsg::kNotReady);
-        return;
+        return UpdateOutcome::NotReady;
+    }
+    if (!UpfAllowed(s_.state)) {
+        s_.cxm1.append(QStringLiteral("UPF: nothing done. ") + GateClosedReason(s_.state));
+        parts_.tmr1.start();
+        return UpdateOutcome::NotAllowed;
     }
 
     // An adapter of series 1.2 with no servo kind known: switch its mode and let Read find the
@@ -74,43 +81,44 @@ void FirmwareUpdate::run()
         && s_.channel.AdapterDevice->GetProductName().find("1.2") != std::string::npos) {
         sendModeFrame(kModeBeforeUpdate);
         modeFrameSent_ = true;
-        parts_.imgReadClick();
+        parts_.readServo();
     }
     if (!parts_.backUp()) {
         if (modeFrameSent_) sendModeFrame(kModeAfterUpdate);
         parts_.tmr1.start();
-        return;
+        return UpdateOutcome::BackupFailed;
     }
 
-    if (!enterBootLoader()) return;
+    if (!enterBootLoader()) return UpdateOutcome::BootLoaderFailed;
 
-    const auto path = parts_.dlgOpen1.getOpenFileName(kOpenDialogFilters, kOpenSfwEntry);
+    const auto path = choice.path ? choice.path : parts_.dlgOpen1.getOpenFileName(kOpenDialogFilters, kOpenSfwEntry);
     if (!path) {
         abort();
-        return;
+        return UpdateOutcome::Cancelled;
     }
     const FirmwareFile file = DecryptAndLoad(parts_.xs1, *path, parts_.firmwareKeyByte());
     if (file.fault != FirmwareFault::None) {
         s_.cxm1.append(fwmsg::fileFault(file));
         leaveAndResume();
-        return;
+        return UpdateOutcome::FileRefused;
     }
 
     if (!keyExchange()) {
         leaveAndResume();
         s_.cxm1.append(fwmsg::kKeyExchangeFailed);
-        return;
+        return UpdateOutcome::BootLoaderFailed;
     }
-    if (!headerAccepted(file.header)) return;
+    if (const UpdateOutcome header = headerAccepted(file.header); header != UpdateOutcome::Done) return header;
 
     s_.cxm1.append(fwmsg::kUpdating);
     s_.cxm1.repaintNow();
     phase_ = Phase::Transfer;
     if (!transfer(file)) {
         abort();
-        return;
+        return UpdateOutcome::TransferFailed;
     }
     succeed();
+    return UpdateOutcome::Done;
 }
 
 bool FirmwareUpdate::enterBootLoader()
@@ -144,12 +152,12 @@ bool FirmwareUpdate::keyExchange()
     return true;
 }
 
-bool FirmwareUpdate::headerAccepted(const FirmwareHeader& header)
+UpdateOutcome FirmwareUpdate::headerAccepted(const FirmwareHeader& header)
 {
-    const auto refuse = [this](const QString& message) {
+    const auto refuse = [this](const QString& message, UpdateOutcome outcome = UpdateOutcome::FileRefused) {
         leaveAndResume();
         if (!message.isEmpty()) s_.cxm1.append(message);
-        return false;
+        return outcome;
     };
     if (!header.hasMarker) return refuse({});
     if (header.ModelCode != bootModelCode_) {
@@ -165,10 +173,10 @@ bool FirmwareUpdate::headerAccepted(const FirmwareHeader& header)
             s_.state.RefusedFirmwareFor = header.ModelName;
             return refuse(fwmsg::kWrongModelName);
         }
-        return true;
+        return UpdateOutcome::Done;
     }
-    if (!parts_.form2.confirm(modelName)) return refuse(fwmsg::kUserDeclined);
-    return true;
+    if (!parts_.form2.confirm(modelName)) return refuse(fwmsg::kUserDeclined, UpdateOutcome::Declined);
+    return UpdateOutcome::Done;
 }
 
 bool FirmwareUpdate::transfer(const FirmwareFile& file)

@@ -1,14 +1,11 @@
 #pragma once
 
-#include <cstdint>
-#include <string>
+#include "memory/KindImage.h"
+#include "memory/ServoKinds.h"
 
-// Servo kinds, as their codes.
-constexpr std::int32_t kKindNone = 0;
-constexpr std::int32_t kKind438 = 438;
-constexpr std::int32_t kKind760 = 760;
-constexpr std::int32_t kKind850 = 850;
-constexpr std::int32_t kKind855 = 855;
+#include <cstdint>
+#include <optional>
+#include <string>
 
 // Flags shared by the adapter presence, the detection poll and the commands.
 struct LinkState {
@@ -19,6 +16,12 @@ struct LinkState {
     // The editor holds values read from the servo now attached, or values the user opened for
     // it. Cleared on every attachment: until then the editor shows another servo's values.
     bool EditorMatchesServo = false;
+    // What the editor shows is not known to be on the servo: Default restored the factory settings
+    // and reading them back failed. Write refuses until a Read.
+    bool ServoValuesUnknown = false;
+    // The parameter image last read from the servo now attached (the attach, Read, or the read-back
+    // of a write); none until one was read, and again after Default.
+    std::optional<KindImage> ServoImage;
 
     bool ServoPresent = false;
     bool ServoWasPresent = false;

@@ -20,46 +20,14 @@ QString firmwareFor(const LinkState& state)
 
 // An error line (or its fixed start, for lines with numbers in them) and what to try after it,
 // with %1 for the servo's name and %2 for what a refused firmware file is for; no explanation: the
-// line says what to do itself, or follows a user's own choice. A write's error line also says what
-// to do when the adapter had accepted part of the write: the servo may then hold a mix of old and
-// new bytes.
+// line says what to do itself, or follows a user's own choice. The servo commands' own lines come
+// with their outcomes (params/commands/CommandLines).
 struct Row {
     QString line;
     const char* explanation;
-    const char* partlyWritten = nullptr;
 };
 
-// Added to a partly-written line when the command kept a backup first; %1 is the file.
-const char* const kBackupClause = ", or open the backup %1 and write it";
-
 const Row kRows[] = {
-    // Read, Write and Default.
-    {QStringLiteral("Error 01:Please check connect of module!"),
-     "Wait until the lamp at the bottom left is green (adapter connected), then press Read again."},
-    {QStringLiteral("Error 02:Please check connect of module!"),
-     "No servo answered: check that the servo is plugged into the adapter the right way round, then press "
-     "Read again."},
-    {QStringLiteral("Error 03:Can't read parameter!"),
-     "The servo stopped answering: push its plug firmly into the adapter and press Read again."},
-    {QStringLiteral("Error 04:Can't read parameter!"),
-     "Nothing was written: the servo did not answer. Push its plug firmly into the adapter and press Write "
-     "again."},
-    {QStringLiteral("Error 05:Please check connect or module"),
-     "Check that the servo is plugged in and the lamp at the bottom left is green, then press Write again."},
-    {QStringLiteral("Error 06:Can't write parameter!"),
-     "The servo did not take all of the values: push its plug firmly into the adapter, press Read to see what it "
-     "holds, then Write again.",
-     "The servo may now hold part of the new values: press Write again once the adapter answers"},
-    {QStringLiteral("Error 506:Can't write parameter!"),
-     "Nothing was sent: pick an engineering file (.svc) that Shift+Read made from this kind of servo."},
-    {QStringLiteral("Error 507:Can't write parameter!"),
-     "The servo did not take all of the engineering file: push its plug firmly into the adapter and try "
-     "Shift+Write again.",
-     "The servo may now hold part of the engineering file's values: press Shift+Write again once the adapter "
-     "answers"},
-    {QStringLiteral("Error! Can't set default!"),
-     "The factory settings were not restored: push the servo's plug firmly into the adapter and press "
-     "Default again."},
     // Files.
     {QStringLiteral("Incorrect config file,please check it."),
      "This parameter file was made for another kind of servo, or is damaged: kinds 850 and 855 use files "
@@ -111,15 +79,6 @@ std::optional<QString> NextStepAfter(const QString& line, const LinkState& state
     if (explanation.contains(QLatin1String("%2"))) return explanation.arg(servoName(state), firmwareFor(state));
     if (explanation.contains(QLatin1String("%1"))) return explanation.arg(servoName(state));
     return explanation;
-}
-
-std::optional<QString> PartlyWrittenStep(const QString& failure, const QString& backupFile)
-{
-    const Row* row = rowFor(failure);
-    if (!row || !row->partlyWritten) return std::nullopt;
-    QString step = QString::fromLatin1(row->partlyWritten);
-    if (!backupFile.isEmpty()) step += QString::fromLatin1(kBackupClause).arg(backupFile);
-    return step + QLatin1Char('.');
 }
 
 bool NextStepKnows(const QString& line) { return rowFor(line) != nullptr; }

@@ -14,11 +14,6 @@
 // do. The servo's name in `state` makes some lines concrete.
 std::optional<QString> NextStepAfter(const QString& line, const LinkState& state);
 
-// The line a write adds after its error line `failure` when the adapter had accepted part of it
-// before it failed; `backupFile` names the backup made before the write, if any. Nullopt for a
-// line that is no write's error.
-std::optional<QString> PartlyWrittenStep(const QString& failure, const QString& backupFile);
-
 // True when the table has a row for `line`: an explanation or a recorded "needs none".
 bool NextStepKnows(const QString& line);
 

@@ -2,12 +2,10 @@
 
 #include <cstdint>
 
-// Puts a parameter block into the editor, per servo kind. The detection poll hands each newly
-// attached servo's block over through this.
+// Puts a parameter image of a kind into the editor. The detection poll hands each newly attached
+// servo's image over through this.
 class ParameterDisplay {
 public:
     virtual ~ParameterDisplay() = default;
-    virtual void ShowParameters850(const std::uint8_t* block) = 0;  // 95 bytes
-    virtual void ShowParameters855(const std::uint8_t* block) = 0;  // 95 bytes
-    virtual void ShowParameters438(const std::uint8_t* record) = 0; // 22 bytes
+    virtual void ShowParameters(std::int32_t kind, const std::uint8_t* image) = 0;
 };

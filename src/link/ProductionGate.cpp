@@ -9,16 +9,27 @@ void CheckProductionDate(LinkState& state, const std::uint8_t* block)
 
 QString GateClosedReason(const LinkState& state)
 {
-    switch (state.ServoKind) {
-    case kKind438:
-        return QStringLiteral("Not available for kind-438 servos: they have no factory settings to restore and "
-                              "no firmware update.");
-    case kKind855:
-        return QStringLiteral("Not available for kind-855 servos: they have no factory settings to restore.");
-    case kKind850:
-        return QStringLiteral("Only for servos made on or after 2020-05-01: this servo's production date is "
-                              "earlier or cannot be read.");
-    default:
-        return QStringLiteral("Attach a servo and press Read first.");
-    }
+    const ServoKind* kind = FindServoKind(state.ServoKind);
+    if (!kind) return QStringLiteral("Attach a servo and press Read first.");
+    const QString kindText = QString::number(kind->code);
+    if (kind->defaultGate == Gate::Never && kind->upfGate == Gate::Never)
+        return QStringLiteral("Not available for kind-%1 servos: they have no factory settings to restore and "
+                              "no firmware update.").arg(kindText);
+    if (kind->defaultGate == Gate::Never)
+        return QStringLiteral("Not available for kind-%1 servos: they have no factory settings to restore.").arg(kindText);
+    return QStringLiteral("Only for servos made on or after 2020-05-01: this servo's production date is "
+                          "earlier or cannot be read.");
+}
+
+bool DefaultAllowed(const LinkState& state)
+{
+    const ServoKind* kind = FindServoKind(state.ServoKind);
+    return kind && GateOpen(kind->defaultGate, state.ProductionDateOk);
+}
+
+bool UpfAllowed(const LinkState& state)
+{
+    // Without a servo the poll knows, the boot loader tells the model.
+    const ServoKind* kind = FindServoKind(state.ServoKind);
+    return !state.ServoPresent || !kind || GateOpen(kind->upfGate, state.ProductionDateOk);
 }

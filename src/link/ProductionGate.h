@@ -11,3 +11,7 @@ void CheckProductionDate(LinkState& state, const std::uint8_t* block);
 
 // Why Default or UPF is greyed out for the servo the state describes, in the user's words.
 QString GateClosedReason(const LinkState& state);
+
+// Whether the servo the state describes may be restored to its factory settings, or updated.
+bool DefaultAllowed(const LinkState& state);
+bool UpfAllowed(const LinkState& state);

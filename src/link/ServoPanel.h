@@ -1,9 +1,9 @@
 #pragma once
 
+#include "memory/ServoKinds.h"
+
 #include <QObject>
 #include <QString>
-
-enum class EditorPage { cxtbsht1, cxtbsht4 };
 
 inline const QString kServoNamePrefix = QStringLiteral("Servo Name: ");
 inline const QString kManufacturePrefix = QStringLiteral("Manufacture: ");

@@ -7,6 +7,7 @@
 #include "memory/ServoIdentity.h"
 #include "memory/VersionAnswer.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -53,8 +54,10 @@ void ServoPoll::tmr1Timer()
 std::uint8_t ServoPoll::nextQueryVariant()
 {
     auto& state = s_.state;
-    if (state.ServoPresent)
-        return state.ServoKind == kKind850 || state.ServoKind == kKind855 ? kQueryOrdinary : kQueryAlternate;
+    if (state.ServoPresent) {
+        const ServoKind* kind = FindServoKind(state.ServoKind);
+        return kind && kind->ordinaryQuery ? kQueryOrdinary : kQueryAlternate;
+    }
     state.PollPhase = state.PollPhase == 0 ? 1 : 0;
     return state.PollPhase == 1 ? kQueryOrdinary : kQueryAlternate;
 }
@@ -67,20 +70,11 @@ void ServoPoll::decodeReply()
         return;
     }
     const auto answer = VersionAnswer::FromBytes(reply_.data() + kAnswerOffset);
-    struct Rule {
-        std::int32_t kind;
-        EditorPage page;
-    };
-    Rule found{kKindNone, EditorPage::cxtbsht1};
-    if (answer.type == kType850 && answer.version2 == 0x01)
-        found = {kKind850, EditorPage::cxtbsht1};
-    else if (answer.type == kType855 && answer.version2 == 0x01)
-        found = {kKind855, EditorPage::cxtbsht4};
-    else if (answer.type == kType438 && state.PollPhase == 0) // only the alternate query's reply
-        found = {kKind438, EditorPage::cxtbsht1};
-    state.ServoPresent = found.kind != kKindNone;
-    state.ServoKind = found.kind;
-    s_.panel.setActivePage(found.page);
+    // PollPhase 0: the reply answers the alternate query.
+    const ServoKind* found = KindOfPollAnswer(answer.type, answer.version2, state.PollPhase == 0);
+    state.ServoPresent = found != nullptr;
+    state.ServoKind = found ? found->code : kKindNone;
+    s_.panel.setActivePage(found ? found->page : EditorPage::cxtbsht1);
 }
 
 void ServoPoll::attachOrRetry()
@@ -89,6 +83,8 @@ void ServoPoll::attachOrRetry()
     if (attached) {
         // Until this servo's values are in the editor, Write must not assemble the previous servo's.
         s_.state.EditorMatchesServo = false;
+        s_.state.ServoValuesUnknown = false;
+        s_.state.ServoImage.reset();
         identityFailureLogged_ = false;
     }
     identityPending_ = !identityStep(attached);
@@ -101,50 +97,55 @@ void ServoPoll::attachOrRetry()
 bool ServoPoll::identityStep(bool attached)
 {
     const auto answer = VersionAnswer::FromBytes(reply_.data() + kAnswerOffset);
+    const ServoKind& kind = *FindServoKind(s_.state.ServoKind);
+    // The identity is in the block when version byte 2 is 1; a kind with an identity record of its
+    // own is read only when version byte 1 is 1.
     const bool fromBlock = answer.version2 == 0x01;
-    if (!fromBlock && !(answer.type == kType438 && answer.version1 == 0x01)) return true; // nothing to read
+    const bool fromRecord = kind.identityRecord.length && answer.version1 == 0x01;
+    if (!fromBlock && !fromRecord) return true; // nothing to read
     s_.channel.sleeper().Sleep(std::chrono::milliseconds(25));
     if (attached) s_.cxm1.append(QStringLiteral("Servo plug-in!"));
-    if (!fromBlock) return identity438();
-    // A kind-438 reply whose byte 7 happens to be 1: nothing is shown or read.
-    if (s_.state.ServoKind != kKind850 && s_.state.ServoKind != kKind855) return true;
-    return identityFromBlock();
+    if (!fromBlock) return identityFromRecord(kind);
+    // A reply of a kind with an identity record whose byte 7 happens to be 1: nothing is shown or read.
+    if (kind.identityRecord.length) return true;
+    return identityFromBlock(kind);
 }
 
-bool ServoPoll::identityFromBlock()
+bool ServoPoll::identityFromBlock(const ServoKind& kind)
 {
-    const bool is850 = s_.state.ServoKind == kKind850;
+    const bool firstPage = kind.page == EditorPage::cxtbsht1;
     auto& panel = s_.panel;
-    QString& nameLabel = is850 ? panel.cxlblServoName : panel.cxlbl5;
-    QString& dateLabel = is850 ? panel.cxlblManuf : panel.cxlbl6;
-    QString& firmwareLabel = is850 ? panel.cxlblFirm : panel.cxlbl7;
+    QString& nameLabel = firstPage ? panel.cxlblServoName : panel.cxlbl5;
+    QString& dateLabel = firstPage ? panel.cxlblManuf : panel.cxlbl6;
+    QString& firmwareLabel = firstPage ? panel.cxlblFirm : panel.cxlbl7;
 
     const auto answer = VersionAnswer::FromBytes(reply_.data() + kAnswerOffset);
     setLabel(firmwareLabel, kFirmwarePrefix + ServoText(answer.FirmwareText()));
 
     identity_.fill(0);
-    if (!s_.channel.ReadServoData(cmdReadMemory, kBlockAddress, identity_.data(), kBlockLength)) return false;
+    if (!s_.channel.ReadServoData(cmdReadMemory, kind.parameters.address, identity_.data(), kind.parameters.length))
+        return false;
     const auto identity = IdentityFromBlock(answer, identity_.data());
     s_.state.ServoNameText = identity.name;
     setLabel(nameLabel, kServoNamePrefix + ServoText(identity.name));
     setLabel(dateLabel, kManufacturePrefix + ServoText(identity.productionDate));
 
-    if (is850) {
+    if (kind.defaultGate == Gate::ProductionDate) {
         CheckProductionDate(s_.state, identity_.data());
-        if (editorTakesBlock()) display_->ShowParameters850(identity_.data());
     } else {
         s_.state.ProductionDateOk = false;
         panel.setDefaultEnabled(false);
-        if (editorTakesBlock()) display_->ShowParameters855(identity_.data());
     }
+    showParameters(kind);
     return true;
 }
 
-bool ServoPoll::identity438()
+bool ServoPoll::identityFromRecord(const ServoKind& kind)
 {
     auto& panel = s_.panel;
     identity_.fill(0);
-    if (!s_.channel.ReadServoData(cmdReadMemory, kIdentity438Address, identity_.data(), kIdentity438Length))
+    if (!s_.channel.ReadServoData(cmdReadMemory, kind.identityRecord.address, identity_.data(),
+                                  kind.identityRecord.length))
         return false;
     const auto identity = IdentityFrom438(identity_.data());
     s_.state.ServoNameText = identity.name;
@@ -152,10 +153,20 @@ bool ServoPoll::identity438()
     setLabel(panel.cxlblFirm, kFirmwarePrefix + ServoText(identity.firmware));
     setLabel(panel.cxlblManuf, kManufacturePrefix + ServoText(identity.productionDate));
 
-    if (!s_.channel.ReadServoData(cmdReadMemory, kRecord438Address, identity_.data(), kRecord438Length))
+    identity_.fill(0);
+    if (!s_.channel.ReadServoData(cmdReadMemory, kind.parameters.address, identity_.data(), kind.parameters.length))
         return false;
-    if (editorTakesBlock()) display_->ShowParameters438(identity_.data());
+    showParameters(kind);
     return true;
+}
+
+void ServoPoll::showParameters(const ServoKind& kind)
+{
+    KindImage image;
+    image.kind = kind.code;
+    std::copy_n(identity_.begin(), kind.parameters.length, image.bytes.begin());
+    s_.state.ServoImage = image;
+    if (editorTakesBlock()) display_->ShowParameters(kind.code, identity_.data());
 }
 
 bool ServoPoll::editorTakesBlock()

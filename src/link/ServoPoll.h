@@ -29,8 +29,11 @@ private:
     void attachOrRetry();
     // Each returns false when a read failed and the step has to be tried again.
     bool identityStep(bool attached);
-    bool identityFromBlock();
-    bool identity438();
+    bool identityFromBlock(const ServoKind& kind);
+    bool identityFromRecord(const ServoKind& kind);
+    // Keeps the parameter image just read as the servo's and shows it unless the editor holds this
+    // servo's values already.
+    void showParameters(const ServoKind& kind);
     // Whether the block just read goes to the display; notes that the editor holds this servo's values.
     bool editorTakesBlock();
     void setLabel(QString& label, const QString& text);

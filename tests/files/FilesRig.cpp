@@ -21,7 +21,7 @@ QByteArray FilesRig::readFile(const QString& name) const
 WorkingBlock FilesRig::editorFingerprint()
 {
     WorkingBlock block{};
-    BuildParametersOfKind(blocks, session.state.ServoKind, block.data());
+    blocks.BuildParameters(session.state.ServoKind, block.data());
     return block;
 }
 

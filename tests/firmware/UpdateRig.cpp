@@ -49,7 +49,7 @@ QString UpdateRig::firmwareFile(const std::string& plainText, const QString& nam
 void UpdateRig::update(const QString& path)
 {
     dlgOpen1.answer = path;
-    upf.imgUPFClick();
+    upf.update();
 }
 
 void UpdateRig::clearRecords()

@@ -96,7 +96,7 @@ TEST_P(UpdateFailures, LogTheOutcomeLeaveTheBootLoaderAndResumeThePollAsTabled)
     UpdateRig rig(kKind850, c.product);
     c.arrange(rig);
     rig.dlgOpen1.answer = c.file ? std::optional(rig.firmwareFile(*c.file)) : std::nullopt;
-    rig.upf.imgUPFClick();
+    rig.upf.update();
 
     EXPECT_EQ(rig.log(), c.log);
     EXPECT_EQ(rig.sent(cmdBootLeave), c.leaveSent);

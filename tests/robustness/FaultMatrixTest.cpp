@@ -107,7 +107,7 @@ void AttachWithOtherValues(UntrustedRig& rig)
 {
     Attach(rig);
     const auto block = rig.adapter->servo()->read(kBlockAddress, kBlockLength);
-    if (block) ShowParametersOfKind(rig.blocks, rig.session.state.ServoKind, Changed(*block).data());
+    if (block) rig.blocks.ShowParameters(rig.session.state.ServoKind, Changed(*block).data());
 }
 
 struct Command {

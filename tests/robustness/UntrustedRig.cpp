@@ -132,7 +132,7 @@ UntrustedRig::ServoMemory UntrustedRig::servoMemory() const
 const std::vector<Step> kSteps = {
     {"plug in", [](UntrustedRig& r) { r.sim.plugIn(); }, {{cmdAdapterRead, kHandshakeFailedLine}, {cmdAdapterWrite, kHandshakeFailedLine}}, {}},
     {"update",
-     [](UntrustedRig& r) { r.upf.imgUPFClick(); },
+     [](UntrustedRig& r) { r.upf.update(); },
      {{cmdBootEnter, "Boot Version:ERROR!"},
       {cmdBootKeyExchange, "Error Update-01 please check connect."},
       {cmdBootData, "Error Update,please check connect."}},

@@ -1,10 +1,22 @@
 #pragma once
 
-#include <QString>
+#include "params/commands/CommandOutcome.h"
 
-// The success lines of Read, Write and Default, shared by the commands and by servo-cli, which
-// reads a command's outcome from them.
-inline const QString kReadDone = QStringLiteral("Success read parameter!");
+#include <QStringList>
+
+class MessageLog;
+
+// The log lines of a command's outcome and the line that says what to try next, from one table
+// keyed by command and outcome. `detail` fills a line's %1 (the parameters that differ, the
+// reason a file was refused); a row without lines logs nothing of its own (the user said no, or
+// the command already said why).
+QStringList OutcomeLines(ServoCommand command, const CommandOutcome& outcome);
+
+// Appends the outcome's lines and, when `nextStep`, after an error line what to try; after a write
+// that failed once the adapter had taken part of it, what to do about a servo that holds a mix.
+void ReportOutcome(MessageLog& log, ServoCommand command, const CommandOutcome& outcome, bool partlyWritten,
+                   bool nextStep);
+
+// Lines logged on the way, before the outcome.
 inline const QString kHighLevelRead = QStringLiteral("High Level Read Mode!");
-inline const QString kWriteDone = QStringLiteral("Success write parameter!");
-inline const QString kDefaultDone = QStringLiteral("Success to default!");
+inline const QString kHighLevelWrite = QStringLiteral("High Level Write Mode!");

@@ -2,7 +2,9 @@
 
 #include "params/commands/WorkingBlock.h"
 
+#include <QString>
 #include <cstdint>
+#include <optional>
 
 enum class HighLevelLoad {
     Loaded,   // the file was accepted and its bytes stored
@@ -10,13 +12,24 @@ enum class HighLevelLoad {
     Aborted,  // the file could not be read; the error box was shown and the command ends
 };
 
+enum class HighLevelSave {
+    Saved,
+    Cancelled,  // no file picked
+    Failed,     // the file could not be written; the error box was shown
+};
+
+// Which engineering file: the one the caller names, or, without a path, one the user picks.
+struct FileChoice {
+    std::optional<QString> path;
+};
+
 // The engineering files that Read and Write use while Shift is held.
 class HighLevelFiles {
 public:
     virtual ~HighLevelFiles() = default;
-    // Offers the `count` bytes just read from the servo for saving as an engineering file.
-    virtual void SaveHighLevelFile(const std::uint8_t* block, unsigned count) = 0;
-    // Lets the user pick an engineering file and stores its bytes at the start of `destination`.
-    // Leaves `destination` untouched unless the file is accepted.
-    virtual HighLevelLoad LoadHighLevelFile(WorkingBlock& destination) = 0;
+    // Saves the `count` bytes just read from the servo as an engineering file.
+    virtual HighLevelSave SaveHighLevelFile(const std::uint8_t* block, unsigned count, const FileChoice& file) = 0;
+    // Stores the bytes of an engineering file at the start of `destination`. Leaves `destination`
+    // untouched unless the file is accepted.
+    virtual HighLevelLoad LoadHighLevelFile(WorkingBlock& destination, const FileChoice& file) = 0;
 };

@@ -1,353 +1,363 @@
 #include "params/commands/ServoCommands.h"
-#include "params/commands/CommandLines.h"
 
-#include "link/NextSteps.h"
 #include "link/ProductionGate.h"
 #include "link/ServoText.h"
-
 #include "link/Session.h"
+#include "memory/ServoIdentity.h"
+#include "memory/ServoKinds.h"
+#include "memory/VersionAnswer.h"
+#include "params/commands/CommandLines.h"
 #include "params/commands/KindParameters.h"
 #include "params/commands/ParameterBackup.h"
 #include "params/editor/BlockEditor.h"
 #include "params/editor/EditorChanges.h"
 #include "params/editor/NamedParameters.h"
-#include "memory/ServoIdentity.h"
-#include "memory/VersionAnswer.h"
-#include "memory/WriteImage438.h"
 #include "platform/UserSeams.h"
 
-#include <QStringList>
 #include <algorithm>
 #include <chrono>
 
 namespace {
 
-const QString kReadRefused = QStringLiteral("Error 01:Please check connect of module!");
-const QString kVersionFailed = QStringLiteral("Error 02:Please check connect of module!");
-const QString kReadFailed = QStringLiteral("Error 03:Can't read parameter!");
-const QString kWriteRefused = QStringLiteral("Error 05:Please check connect or module");
-const QString kWriteReadFailed = QStringLiteral("Error 04:Can't read parameter!");
-const QString kWriteFailed = QStringLiteral("Error 06:Can't write parameter!");
-const QString kHighLevelWrite = QStringLiteral("High Level Write Mode!");
-const QString kHighLevelLoadFailed = QStringLiteral("Error 506:Can't write parameter!");
-const QString kHighLevelWriteFailed = QStringLiteral("Error 507:Can't write parameter!");
-const QString kDefaultFailed = QStringLiteral("Error! Can't set default!");
-const QString kDefaultNoAdapter = QStringLiteral("Default: nothing done, no adapter is ready.");
 const QString kDefaultQuestion =
     QStringLiteral("Restore factory settings of %1? The servo's present settings are kept in a backup.");
-const QString kKind760Found = QStringLiteral(
-    "A kind-760 servo was found: its parameters are not shown. Writing an engineering file (Shift+Write) "
-    "and updating its firmware (UPF) work.");
 const QString kBackupReadFailed =
     QStringLiteral("Nothing sent: the servo's parameters could not be read for the backup.");
-const QString kVerifyReadFailed = QStringLiteral("Read back failed: the servo's parameters could not be compared.");
-const QString kVerifyDiffers = QStringLiteral("Read back: the servo holds other values for %1.");
 const QString kOtherBytes = QStringLiteral("bytes no parameter shows");
 const QString kForeignValues = QStringLiteral(
     "Nothing written: the editor still holds another servo's values. Read this servo or open a file first.");
+const QString kValuesUnknown = QStringLiteral(
+    "Nothing written: after Default the servo's values could not be read back, so the editor may hold the old "
+    "ones. Press Read first.");
 
-using Block = std::array<std::uint8_t, kBlockLength>;
+constexpr auto kReadPause = std::chrono::milliseconds(25);
 
-// Bytes an engineering dump of kind 438 carries: the record without its last byte.
-constexpr unsigned kHighLevelCount438 = kRecord438Length - 1;
-
-// The kind a version answer names for Read; kKindNone when it names none.
-std::int32_t KindOfAnswer(const VersionAnswer& answer)
+KindImage imageOf(std::int32_t kind, const std::uint8_t* bytes, std::size_t length)
 {
-    if (answer.type == kType855) return kKind855;
-    if (answer.version2 != 0x01) return kKindNone;
-    if (answer.type == kType850) return kKind850;
-    if (answer.type == kType760) return kKind760;
-    return kKindNone;
+    KindImage image;
+    image.kind = kind;
+    std::copy_n(bytes, length, image.bytes.begin());
+    return image;
+}
+
+// "Travel Range: wrote 140, the servo holds 128", or the bytes where no parameter differs.
+QStringList describeDifferences(const KindImage& sent, const KindImage& held, QStringList& names)
+{
+    QStringList lines;
+    for (const ParameterChange& change : changedParameters(sent.kind, sent.bytes.data(), held.bytes.data())) {
+        names << change.caption;
+        lines << QStringLiteral("%1: wrote %2, the servo holds %3").arg(change.caption, change.before, change.after);
+    }
+    if (!lines.isEmpty()) return lines;
+    names << kOtherBytes;
+    const auto hex = [](std::uint8_t byte) { return QStringLiteral("0x%1").arg(byte, 2, 16, QLatin1Char('0')); };
+    for (std::size_t i : DifferingBytes(sent, held))
+        if (i < FindServoKind(sent.kind)->sentLength())
+            lines << QStringLiteral("byte %1: wrote %2, the servo holds %3").arg(i).arg(hex(sent.bytes[i]), hex(held.bytes[i]));
+    return lines;
+}
+
+CommandOutcome outcomeOf(Outcome what, std::int32_t kind = kKindNone, const QString& detail = {})
+{
+    CommandOutcome outcome;
+    outcome.outcome = what;
+    outcome.kind = kind;
+    outcome.detail = detail;
+    return outcome;
+}
+
+CommandOutcome written(CommandOutcome outcome, const KindImage& image)
+{
+    outcome.written = image;
+    return outcome;
 }
 
 }  // namespace
 
 ServoCommands::ServoCommands(Session& session, BlockEditor& editor, EditorChanges& changes,
-                             WorkingBlock& workingBlock, KeyboardState& keyboard, Questions& questions,
-                             HighLevelFiles& highLevel, ParameterBackup& backup)
+                             WorkingBlock& workingBlock, Questions& questions, HighLevelFiles& highLevel,
+                             ParameterBackup& backup)
     : session_(session),
       editor_(editor),
       changes_(changes),
       workingBlock_(workingBlock),
-      keyboard_(keyboard),
       questions_(questions),
       highLevel_(highLevel),
       backup_(backup)
 {
 }
 
-void ServoCommands::imgReadClick()
+CommandOutcome ServoCommands::finish(ServoCommand command, CommandOutcome outcome, bool partlyWritten)
+{
+    outcome.backup = backupFile_;
+    ReportOutcome(session_.cxm1, command, outcome, partlyWritten, nextSteps_);
+    return outcome;
+}
+
+CommandOutcome ServoCommands::read(ReadMode mode, const FileChoice& dumpTo)
 {
     const LinkState& state = session_.state;
-    if (state.AdapterReady && !state.PollBusy && !changes_.mayDiscardEdits(questions_)) return;
-    readParameters();
+    if (state.AdapterReady && !state.PollBusy && !changes_.mayDiscardEdits(questions_))
+        return outcomeOf(Outcome::Cancelled, state.ServoKind);
+    return readParameters(mode, dumpTo);
 }
 
-void ServoCommands::readParameters() { readServo(keyboard_.shiftHeld()); }
-
-void ServoCommands::readServo(bool highLevel)
+CommandOutcome ServoCommands::readParameters(ReadMode mode, const FileChoice& dumpTo)
 {
+    backupFile_.clear();
     const LinkState& state = session_.state;
-    if (!state.AdapterReady || state.PollBusy) {
-        session_.cxm1.append(kReadRefused);
-        return;
-    }
-    // The identity of a kind-438 servo is read by the poll only.
-    if (state.ServoKind == kKind438)
-        readRecord438(highLevel);
-    else
-        readBlock(highLevel);
+    if (!state.AdapterReady) return finish(ServoCommand::Read, outcomeOf(Outcome::NotReady));
+    if (state.PollBusy) return finish(ServoCommand::Read, outcomeOf(Outcome::Busy));
+    // A kind whose identity has a record of its own is identified by the poll only.
+    const ServoKind* kind = FindServoKind(state.ServoKind);
+    if (kind && kind->identityRecord.length) return readRecord(*kind, mode, dumpTo);
+    return readBlock(mode, dumpTo);
 }
 
-void ServoCommands::readRecord438(bool highLevel)
+CommandOutcome ServoCommands::readRecord(const ServoKind& kind, ReadMode mode, const FileChoice& dumpTo)
 {
-    std::array<std::uint8_t, kRecord438Length> record{};
-    if (!session_.channel.ReadServoData(cmdReadMemory, kRecord438Address, record.data(), kRecord438Length)) {
-        session_.cxm1.append(kReadFailed);
-        return;
-    }
-    editor_.ShowParameters438(record.data());
-    session_.state.EditorMatchesServo = true;
-    keepRead(kKind438, record.data(), kRecord438Length);
-    session_.cxm1.append(kReadDone);
-    if (highLevel) {
-        session_.cxm1.append(kHighLevelRead);
-        highLevel_.SaveHighLevelFile(record.data(), kHighLevelCount438);
-    }
+    KindImage image;
+    image.kind = kind.code;
+    if (!ReadParameterImage(session_.channel, kind, image.bytes.data()))
+        return finish(ServoCommand::Read, outcomeOf(Outcome::ReadFailed, kind.code));
+    showRead(kind, image.bytes.data());
+    CommandOutcome outcome = finish(ServoCommand::Read, outcomeOf(Outcome::Done, kind.code));
+    dump(kind, mode, dumpTo, image.bytes.data(), outcome);
+    return outcome;
 }
 
-void ServoCommands::readBlock(bool highLevel)
+CommandOutcome ServoCommands::readBlock(ReadMode mode, const FileChoice& dumpTo)
 {
     std::array<std::uint8_t, kVersionLength> answerBytes{};
     const bool answered =
         session_.channel.ReadServoData(cmdVersion, kVersionAddress, answerBytes.data(), kVersionLength);
     const VersionAnswer answer = VersionAnswer::FromBytes(answerBytes.data());
-    const std::int32_t kind = answered ? KindOfAnswer(answer) : kKindNone;
-    if (kind == kKindNone) {
+    const ServoKind* kind = answered ? KindOfReadAnswer(answer.type, answer.version2) : nullptr;
+    if (!kind) {
         forgetServo();
-        return;
+        return finish(ServoCommand::Read, outcomeOf(Outcome::NoAnswer));
     }
-    session_.state.ServoKind = kind;
+    session_.state.ServoKind = kind->code;
     session_.panel.cxlblFirm = kFirmwarePrefix + ServoText(answer.FirmwareText());
     session_.panel.notify();
 
     // Read's own buffer: the working block stays as it is.
-    Block block{};
-    session_.channel.sleeper().Sleep(std::chrono::milliseconds(25));
-    if (!session_.channel.ReadServoData(cmdReadMemory, kBlockAddress, block.data(), kBlockLength)) {
-        session_.cxm1.append(kReadFailed);
-        return;
+    WorkingBlock block{};
+    session_.channel.sleeper().Sleep(kReadPause);
+    if (!ReadParameterImage(session_.channel, *kind, block.data()))
+        return finish(ServoCommand::Read, outcomeOf(Outcome::ReadFailed, kind->code));
+    if (!kind->hasEditor) {
+        session_.state.ServoImage = imageOf(kind->code, block.data(), kind->parameters.length);
+        return finish(ServoCommand::Read, outcomeOf(Outcome::NoEditor, kind->code));
     }
-    showBlockKind(kind, answer, block.data(), highLevel);
+    showIdentity(*kind, answer, block.data());
+    showRead(*kind, block.data());
+    CommandOutcome outcome = finish(ServoCommand::Read, outcomeOf(Outcome::Done, kind->code));
+    dump(*kind, mode, dumpTo, block.data(), outcome);
+    return outcome;
 }
 
 void ServoCommands::forgetServo()
 {
-    session_.cxm1.append(kVersionFailed);
     session_.state.ServoKind = kKindNone;
     session_.state.ServoNameText.clear();
+    session_.state.ServoImage.reset();
     session_.panel.resetIdentityLabels();
 }
 
-void ServoCommands::showBlockKind(std::int32_t kind, const VersionAnswer& answer, const std::uint8_t* block,
-                                  bool highLevel)
+void ServoCommands::showIdentity(const ServoKind& kind, const VersionAnswer& answer, const std::uint8_t* block)
 {
-    if (kind == kKind760) {
-        // The poll never knows this kind, so this line is all a user sees of it.
-        session_.cxm1.append(kKind760Found);
-        return;
-    }
     LinkState& state = session_.state;
-    ServoPanel& panel = session_.panel;
     const ServoIdentity identity = IdentityFromBlock(answer, block);
     state.ServoNameText = identity.name;
-
-    if (kind == kKind855) {
+    // Read fills the labels of the first page only; a kind with a page of its own keeps the poll's.
+    if (kind.page == EditorPage::cxtbsht1) {
+        session_.panel.cxlblServoName = kServoNamePrefix + ServoText(identity.name);
+        session_.panel.cxlblManuf = kManufacturePrefix + ServoText(identity.productionDate);
+        session_.panel.notify();
+    }
+    if (kind.defaultGate == Gate::ProductionDate) {
+        CheckProductionDate(state, block);
+    } else {
         state.ProductionDateOk = false;
-        panel.setDefaultEnabled(false);
-        editor_.ShowParameters855(block);
-        state.EditorMatchesServo = true;
-        keepRead(kind, block, kBlockLength);
-        session_.cxm1.append(kReadDone);
-        return;
+        session_.panel.setDefaultEnabled(false);
     }
-    panel.cxlblServoName = kServoNamePrefix + ServoText(identity.name);
-    panel.cxlblManuf = kManufacturePrefix + ServoText(identity.productionDate);
-    panel.notify();
-    CheckProductionDate(state, block);
-    editor_.ShowParameters850(block);
+}
+
+void ServoCommands::showRead(const ServoKind& kind, const std::uint8_t* image)
+{
+    editor_.ShowParameters(kind.code, image);
+    LinkState& state = session_.state;
     state.EditorMatchesServo = true;
-    keepRead(kind, block, kBlockLength);
-    session_.cxm1.append(kReadDone);
-    if (highLevel) {
-        session_.cxm1.append(kHighLevelRead);
-        highLevel_.SaveHighLevelFile(block, kBlockLength);
+    state.ServoValuesUnknown = false;
+    state.ServoImage = imageOf(kind.code, image, kind.parameters.length);
+    changes_.servoShown(kind.code, state.ServoImage->bytes.data());
+}
+
+void ServoCommands::dump(const ServoKind& kind, ReadMode mode, const FileChoice& dumpTo, const std::uint8_t* image,
+                         CommandOutcome& outcome)
+{
+    if (mode != ReadMode::HighLevel || kind.engineeringLength == 0) return;
+    session_.cxm1.append(kHighLevelRead);
+    switch (highLevel_.SaveHighLevelFile(image, kind.engineeringLength, dumpTo)) {
+    case HighLevelSave::Saved: outcome.file = FileOutcome::Saved; break;
+    case HighLevelSave::Cancelled: outcome.file = FileOutcome::Cancelled; break;
+    case HighLevelSave::Failed: outcome.file = FileOutcome::Failed; break;
     }
 }
 
-void ServoCommands::keepRead(std::int32_t kind, const std::uint8_t* image, std::size_t length)
-{
-    changes_.servoShown(kind, image);
-    lastRead_.kind = kind;
-    lastRead_.bytes.fill(0);
-    std::copy_n(image, length, lastRead_.bytes.begin());
-}
-
-bool ServoCommands::writeAllowed()
+Outcome ServoCommands::writeGate() const
 {
     const LinkState& state = session_.state;
-    if (state.AdapterReady && state.ServoKind != kKindNone && !state.PollBusy) return true;
-    session_.cxm1.append(kWriteRefused);
-    return false;
+    if (!state.AdapterReady) return Outcome::NotReady;
+    if (state.ServoKind == kKindNone) return Outcome::NoServo;
+    if (state.PollBusy) return Outcome::Busy;
+    return Outcome::Done;
 }
 
-void ServoCommands::img5Click()
+CommandOutcome ServoCommands::writeEditor()
 {
-    if (!writeAllowed()) return;
+    backupFile_.clear();
     const LinkState& state = session_.state;
-    if (keyboard_.shiftHeld())
-        writeHighLevel();
-    else if (state.EditorMatchesServo || state.ServoKind == kKind760) // kind 760 sends back what it reads
-        writeEdited();
-    else
-        session_.cxm1.append(kForeignValues);
-}
-
-void ServoCommands::writeEdited()
-{
-    const std::int32_t kind = session_.state.ServoKind;
-    const std::uint16_t length = ParameterImageLength(kind);
+    if (const Outcome gate = writeGate(); gate != Outcome::Done) return finish(ServoCommand::Write, outcomeOf(gate));
+    const ServoKind* kind = FindServoKind(state.ServoKind);
+    // A kind without an editor page sends back what it reads.
+    if (kind->hasEditor && state.ServoValuesUnknown)
+        return finish(ServoCommand::Write, outcomeOf(Outcome::ValuesUnknown, kind->code, kValuesUnknown));
+    if (kind->hasEditor && !state.EditorMatchesServo)
+        return finish(ServoCommand::Write, outcomeOf(Outcome::ValuesUnknown, kind->code, kForeignValues));
 
     // Start from the servo's present bytes so that those the editor does not show go back unchanged.
-    Block present{};
-    if (!ReadParameterImage(session_.channel, kind, present.data())) {
-        session_.cxm1.append(kWriteReadFailed);
-        return;
-    }
-    if (!backUp(present.data())) return;
-    std::copy_n(present.begin(), length, workingBlock_.begin());
-    BuildParametersOfKind(editor_, kind, workingBlock_.data());
-    reportWrite(sendWorkingBlock(), kWriteFailed, WrittenFrom::Editor);
+    KindImage present;
+    if (!readPresent(present)) return finish(ServoCommand::Write, outcomeOf(Outcome::ReadFailed, kind->code));
+    if (!backUp(present)) return finish(ServoCommand::Write, outcomeOf(Outcome::BackupFailed, kind->code));
+    KindImage edited = present;
+    editor_.BuildParameters(kind->code, edited.bytes.data());
+    return send(ServoCommand::Write, ImageToSend(present, edited, WriteScope::Settings), true);
 }
 
-void ServoCommands::writeParameterImage(const std::uint8_t* image, const std::uint8_t* present)
+CommandOutcome ServoCommands::writeFromFile(const KindImage& present, const KindImage& proposed, WriteScope scope)
 {
-    if (!writeAllowed()) return;
-    if (!backUp(present)) return;
-    std::copy_n(image, ParameterImageLength(session_.state.ServoKind), workingBlock_.begin());
-    reportWrite(sendWorkingBlock(), kWriteFailed, WrittenFrom::Elsewhere);
+    backupFile_.clear();
+    const ServoCommand command = scope == WriteScope::Restore ? ServoCommand::Restore : ServoCommand::Write;
+    if (const Outcome gate = writeGate(); gate != Outcome::Done) return finish(command, outcomeOf(gate));
+    if (present.kind != session_.state.ServoKind || proposed.kind != present.kind)
+        return finish(command, outcomeOf(Outcome::NoServo));
+    if (!backUp(present)) return finish(command, outcomeOf(Outcome::BackupFailed, present.kind));
+    return send(command, ImageToSend(present, proposed, scope), false);
 }
 
-void ServoCommands::writeHighLevel()
+CommandOutcome ServoCommands::writeEngineering(const FileChoice& from)
 {
+    backupFile_.clear();
+    const ServoCommand command = ServoCommand::HighLevelWrite;
+    if (const Outcome gate = writeGate(); gate != Outcome::Done) return finish(command, outcomeOf(gate));
+    const std::int32_t code = session_.state.ServoKind;
     session_.cxm1.append(kHighLevelWrite);
-    switch (highLevel_.LoadHighLevelFile(workingBlock_)) {
-    case HighLevelLoad::Aborted:
-        return;
-    case HighLevelLoad::Refused:
-        session_.cxm1.append(kHighLevelLoadFailed);
-        return;
-    case HighLevelLoad::Loaded:
-        break;
+    WorkingBlock loaded = workingBlock_;
+    switch (highLevel_.LoadHighLevelFile(loaded, from)) {
+    case HighLevelLoad::Aborted: return outcomeOf(Outcome::FileFailed, code);
+    case HighLevelLoad::Refused: return finish(command, outcomeOf(Outcome::FileRefused, code));
+    case HighLevelLoad::Loaded: break;
     }
-    if (!backUpPresent()) return;
-    reportWrite(sendWorkingBlock(), kHighLevelWriteFailed, WrittenFrom::Elsewhere);
+    workingBlock_ = loaded;
+    if (!backUpPresent()) return finish(command, outcomeOf(Outcome::BackupFailed, code));
+    const ServoKind* kind = FindServoKind(code);
+    // Byte for byte: the file was accepted for this servo's name.
+    return send(command, imageOf(code, workingBlock_.data(), kind->parameters.length), false);
 }
 
-bool ServoCommands::sendWorkingBlock()
+bool ServoCommands::readPresent(KindImage& present)
 {
-    AdapterChannel& channel = session_.channel;
-    if (session_.state.ServoKind == kKind438) {
-        // The working block keeps the record; the image goes out in a frame of its own.
-        const WriteImage438 image = BuildWriteImage438(workingBlock_.data());
-        return channel.WriteServoData(cmdWriteMemory, kWriteImage438Address, image.data(), kWriteImage438Length);
-    }
-    return channel.WriteServoData(cmdWriteMemory, kBlockAddress, workingBlock_.data(), kBlockLength);
+    present = {};
+    present.kind = session_.state.ServoKind;
+    return ReadParameterImage(session_.channel, present.kind, present.bytes.data());
 }
 
-void ServoCommands::vgcrnrbtnCornerButton9Click()
+CommandOutcome ServoCommands::send(ServoCommand command, const KindImage& image, bool fromEditor)
 {
-    const LinkState& state = session_.state;
-    if (!state.AdapterReady) {
-        session_.cxm1.append(kDefaultNoAdapter);
+    const ServoKind& kind = *FindServoKind(image.kind);
+    std::copy_n(image.bytes.begin(), kind.parameters.length, workingBlock_.begin());
+    if (!WriteParameterImage(session_.channel, kind, workingBlock_.data())) {
+        // A multi-chunk write cannot be undone: chunks the adapter accepted before the failure stay
+        // written, so the servo may hold a mix of old and new values.
+        const bool partly = session_.channel.acceptedLength() > 0;
+        return finish(command, written(outcomeOf(Outcome::WriteFailed, kind.code), image), partly);
+    }
+    CommandOutcome outcome = written(outcomeOf(Outcome::Done, kind.code), image);
+    session_.state.ServoImage = image;
+    if (fromEditor)
+        changes_.servoShown(kind.code, workingBlock_.data());
+    else
+        changes_.servoHolds(kind.code, workingBlock_.data());
+    if (verifyWrites_) verify(command, image, outcome);
+    return finish(command, outcome);
+}
+
+void ServoCommands::verify(ServoCommand, const KindImage& sent, CommandOutcome& outcome)
+{
+    KindImage held;
+    if (!readPresent(held)) {
+        session_.state.ServoImage.reset();
+        outcome.outcome = Outcome::ReadBackFailed;
         return;
     }
-    if (state.PollBusy) return;
+    session_.state.ServoImage = held;
+    if (HoldsWhatWasSent(sent, held)) return;
+    QStringList names;
+    outcome.outcome = Outcome::Mismatch;
+    outcome.differences = describeDifferences(sent, held, names);
+    outcome.detail = names.join(QStringLiteral(", "));
+    // The marks then show what the servo really holds.
+    changes_.servoHolds(held.kind, held.bytes.data());
+}
+
+CommandOutcome ServoCommands::restoreDefaults()
+{
+    backupFile_.clear();
+    LinkState& state = session_.state;
+    if (!state.AdapterReady) return finish(ServoCommand::Default, outcomeOf(Outcome::NotReady));
+    if (state.PollBusy) return finish(ServoCommand::Default, outcomeOf(Outcome::Busy));
+    const ServoKind* kind = FindServoKind(state.ServoKind);
+    if (!kind || !GateOpen(kind->defaultGate, state.ProductionDateOk))
+        return finish(ServoCommand::Default,
+                      outcomeOf(Outcome::NotAllowed, state.ServoKind, GateClosedReason(state)));
     if (!questions_.ask(kDefaultQuestion.arg(ServoText(state.ServoNameText)), QStringLiteral("Restore"),
                         QStringLiteral("Cancel")))
-        return;
+        return outcomeOf(Outcome::Cancelled, kind->code);
     // The poll may have started while the question was open.
-    if (!state.AdapterReady || state.PollBusy) return;
-    if (!backUpPresent()) return;
+    if (!state.AdapterReady) return finish(ServoCommand::Default, outcomeOf(Outcome::NotReady));
+    if (state.PollBusy) return finish(ServoCommand::Default, outcomeOf(Outcome::Busy));
+    if (!backUpPresent()) return finish(ServoCommand::Default, outcomeOf(Outcome::BackupFailed, kind->code));
     std::uint8_t reply = 0;
     const bool answered =
         session_.channel.ReadServoData(cmdRestoreDefaults, kRestoreDefaultsAddress, &reply, kRestoreDefaultsLength);
-    const bool restored = answered && reply == kRestoreDefaultsDone;
-    session_.cxm1.append(restored ? kDefaultDone : kDefaultFailed);
+    if (!answered || reply != kRestoreDefaultsDone)
+        return finish(ServoCommand::Default, outcomeOf(Outcome::Refused, kind->code));
+    state.ServoImage.reset();
+    const CommandOutcome restored = finish(ServoCommand::Default, outcomeOf(Outcome::Done, kind->code));
     // The editor would otherwise keep the old values, and the next Write would put them back.
-    if (restored) readServo(false);
+    if (!readParameters().ok()) state.ServoValuesUnknown = true;
+    return restored;
 }
 
-bool ServoCommands::backUp(const std::uint8_t* present)
+bool ServoCommands::backUp(const KindImage& present)
 {
     backupFile_.clear();
-    const std::int32_t kind = session_.state.ServoKind;
-    return !backup_.wanted(kind) || keepBackup(kind, present);
+    if (!backup_.wanted(present.kind)) return true;
+    const std::optional<QString> file = backup_.keep(present.kind, present.bytes.data());
+    if (file) backupFile_ = *file;
+    return file.has_value();
 }
 
 bool ServoCommands::backUpPresent()
 {
     backupFile_.clear();
-    const std::int32_t kind = session_.state.ServoKind;
-    if (!backup_.wanted(kind)) return true;
-    Block present{};
-    if (!ReadParameterImage(session_.channel, kind, present.data())) {
+    if (!backup_.wanted(session_.state.ServoKind)) return true;
+    KindImage present;
+    if (!readPresent(present)) {
         session_.cxm1.append(kBackupReadFailed);
         return false;
     }
-    return keepBackup(kind, present.data());
-}
-
-bool ServoCommands::keepBackup(std::int32_t kind, const std::uint8_t* present)
-{
-    const std::optional<QString> file = backup_.keep(kind, present);
-    if (file) backupFile_ = *file;
-    return file.has_value();
-}
-
-void ServoCommands::reportWrite(bool written, const QString& failure, WrittenFrom from)
-{
-    session_.cxm1.append(written ? kWriteDone : failure);
-    // A multi-chunk write cannot be undone: chunks the adapter accepted before the failure stay
-    // written, so the servo may hold a mix of old and new values.
-    if (!written && session_.channel.acceptedLength() > 0)
-        if (const auto step = PartlyWrittenStep(failure, backupFile_)) session_.cxm1.append(*step);
-    if (!written) return;
-    const std::int32_t kind = session_.state.ServoKind;
-    if (from == WrittenFrom::Editor)
-        changes_.servoShown(kind, workingBlock_.data());
-    else
-        changes_.servoHolds(kind, workingBlock_.data());
-    if (verifyWrites_) verifyWritten();
-}
-
-void ServoCommands::verifyWritten()
-{
-    const std::int32_t kind = session_.state.ServoKind;
-    Block held{};
-    if (!ReadParameterImage(session_.channel, kind, held.data())) {
-        session_.cxm1.append(kVerifyReadFailed);
-        return;
-    }
-    // Of a kind-438 record only the bytes of the write image are written.
-    const std::size_t compared = kind == kKind438 ? kHighLevelCount438 : kBlockLength;
-    if (std::equal(held.begin(), held.begin() + compared, workingBlock_.begin())) return;
-    QStringList names;
-    for (const ParameterChange& change : changedParameters(kind, workingBlock_.data(), held.data()))
-        names.append(change.caption);
-    if (names.isEmpty()) names.append(kOtherBytes);
-    session_.cxm1.append(kVerifyDiffers.arg(names.join(QStringLiteral(", "))));
-    // The marks then show what the servo really holds.
-    changes_.servoHolds(kind, held.data());
+    return backUp(present);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "memory/ByteRoles.h"
+#include "params/commands/CommandOutcome.h"
 #include "params/commands/HighLevelFiles.h"
 #include "params/commands/WorkingBlock.h"
 
@@ -7,81 +9,74 @@
 #include <cstdint>
 
 struct Session;
+struct ServoKind;
 class BlockEditor;
 class EditorChanges;
-class KeyboardState;
 class ParameterBackup;
 class Questions;
 struct VersionAnswer;
 
-// The Read, Write and Default commands of the side bar. Each runs to its end on the caller's
-// thread and reports its outcome in the session's log. With Shift held, Read also offers the
-// bytes it read as an engineering file and Write sends an engineering file's bytes instead of
-// the editor's values.
+enum class ReadMode {
+    Plain,
+    HighLevel,  // also saves the bytes read as an engineering file
+};
+
+// Read, Write and Default on the servo of the session, and the writes of parameter files and
+// engineering files. Each runs to its end on the caller's thread, logs its outcome's lines and
+// returns the outcome. Every write starts from the servo's present bytes and changes only the
+// bytes its kind lets it change (memory/ByteRoles.h); an engineering file goes byte for byte.
 class ServoCommands {
 public:
-    // The parameter image a Read last showed: the 95-byte block, or the kind-438 record in the
-    // first 22 bytes. Kind 0 until a Read has shown one.
-    struct ReadImage {
-        std::int32_t kind = 0;
-        WorkingBlock bytes{};
-    };
-
     ServoCommands(Session& session, BlockEditor& editor, EditorChanges& changes, WorkingBlock& workingBlock,
-                  KeyboardState& keyboard, Questions& questions, HighLevelFiles& highLevel,
-                  ParameterBackup& backup);
+                  Questions& questions, HighLevelFiles& highLevel, ParameterBackup& backup);
 
-    // Read asks before it replaces edits not written to the servo.
-    void imgReadClick();
-    void img5Click();
-    // Default asks first, and shows the restored parameters as Read does.
-    void vgcrnrbtnCornerButton9Click();
+    // Read; asks before it replaces edits neither written nor saved.
+    CommandOutcome read(ReadMode mode = ReadMode::Plain, const FileChoice& dumpTo = {});
     // Read without the question: the servo's values replace whatever the editor holds.
-    void readParameters();
-    // Write with a parameter image assembled elsewhere (a readable file) in place of the
-    // editor's values: the same gate, transaction and log lines. `present` holds the servo's
-    // present image, just read, which is backed up.
-    void writeParameterImage(const std::uint8_t* image, const std::uint8_t* present);
+    CommandOutcome readParameters(ReadMode mode = ReadMode::Plain, const FileChoice& dumpTo = {});
+    // Write: the editor's values assembled into the servo's present bytes.
+    CommandOutcome writeEditor();
+    // Write of an engineering file, byte for byte.
+    CommandOutcome writeEngineering(const FileChoice& from = {});
+    // Write of an image made from a parameter file for the servo whose present image is `present`
+    // (just read). Settings: only setting bytes move; Restore: carried bytes too, after the user
+    // agreed (the caller asks).
+    CommandOutcome writeFromFile(const KindImage& present, const KindImage& proposed, WriteScope scope);
+    // Default: asks first, restores the factory settings and shows them as Read does.
+    CommandOutcome restoreDefaults();
     // Reads the servo's present parameter image and backs it up. False when the command that
     // asks must send nothing; the log says why.
     bool backUpPresent();
 
-    // After a Write the servo took, read its parameters back and log a line naming those that
-    // differ from what was sent (the window; servo-cli compares on its own).
+    // After a write the servo took, read its parameters back and compare what was sent.
     void setVerifyWrites(bool verify) { verifyWrites_ = verify; }
-
-    const ReadImage& lastRead() const { return lastRead_; }
+    // After an error line, add the line that says what to try.
+    void setNextSteps(bool on) { nextSteps_ = on; }
 
 private:
-    void readRecord438(bool highLevel);
-    void readBlock(bool highLevel);
+    CommandOutcome readRecord(const ServoKind& kind, ReadMode mode, const FileChoice& dumpTo);
+    CommandOutcome readBlock(ReadMode mode, const FileChoice& dumpTo);
     void forgetServo();
-    void showBlockKind(std::int32_t kind, const VersionAnswer& answer, const std::uint8_t* block, bool highLevel);
-    bool writeAllowed();
-    void writeEdited();
-    void writeHighLevel();
-    // Sends the working block to the servo of the current kind. True when the servo took it.
-    bool sendWorkingBlock();
-    void keepRead(std::int32_t kind, const std::uint8_t* image, std::size_t length);
-    bool backUp(const std::uint8_t* present);
-    bool keepBackup(std::int32_t kind, const std::uint8_t* present);
-    void readServo(bool highLevel);
-    // Whether the bytes sent are the editor's values or came from a file the editor does not show.
-    enum class WrittenFrom { Editor, Elsewhere };
-    // Logs the outcome of a send, moves the change marks to what was sent and, when asked, checks
-    // what the servo holds afterwards.
-    void reportWrite(bool written, const QString& failure, WrittenFrom from);
-    void verifyWritten();
+    void showIdentity(const ServoKind& kind, const VersionAnswer& answer, const std::uint8_t* block);
+    void showRead(const ServoKind& kind, const std::uint8_t* image);
+    void dump(const ServoKind& kind, ReadMode mode, const FileChoice& dumpTo, const std::uint8_t* image,
+              CommandOutcome& outcome);
+    // Outcome::Done when a write may start; else why not.
+    Outcome writeGate() const;
+    bool readPresent(KindImage& present);
+    CommandOutcome send(ServoCommand command, const KindImage& image, bool fromEditor);
+    void verify(ServoCommand command, const KindImage& sent, CommandOutcome& outcome);
+    bool backUp(const KindImage& present);
+    CommandOutcome finish(ServoCommand command, CommandOutcome outcome, bool partlyWritten = false);
 
     Session& session_;
     BlockEditor& editor_;
     EditorChanges& changes_;
     WorkingBlock& workingBlock_;
-    KeyboardState& keyboard_;
     Questions& questions_;
     HighLevelFiles& highLevel_;
     ParameterBackup& backup_;
-    ReadImage lastRead_;
     bool verifyWrites_ = false;
+    bool nextSteps_ = false;
     QString backupFile_;  // the backup kept by the command that runs, if it kept one
 };

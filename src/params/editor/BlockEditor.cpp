@@ -323,3 +323,23 @@ void BlockEditor::BuildParameters438(std::uint8_t* record)
 
     buildLevels(e, record, record438::Overload1Power, record438::Overload1Time, kLevelTime438);
 }
+
+void BlockEditor::ShowParameters(std::int32_t kind, const std::uint8_t* image)
+{
+    switch (kind) {
+    case kKind850: ShowParameters850(image); break;
+    case kKind855: ShowParameters855(image); break;
+    case kKind438: ShowParameters438(image); break;
+    default: break;
+    }
+}
+
+void BlockEditor::BuildParameters(std::int32_t kind, std::uint8_t* image)
+{
+    switch (kind) {
+    case kKind850: BuildParameters850(image); break;
+    case kKind855: BuildParameters855(image); break;
+    case kKind438: BuildParameters438(image); break;
+    default: break;
+    }
+}

@@ -16,9 +16,13 @@ class BlockEditor : public ParameterDisplay {
 public:
     BlockEditor(ParameterEditor& editor, ServoPanel& panel, const LinkState& state);
 
-    void ShowParameters850(const std::uint8_t* block) override;   // 95 bytes
-    void ShowParameters855(const std::uint8_t* block) override;   // 95 bytes
-    void ShowParameters438(const std::uint8_t* record) override;  // 22 bytes
+    // The codec of `kind`; kinds without an editor page are left alone.
+    void ShowParameters(std::int32_t kind, const std::uint8_t* image) override;
+    void BuildParameters(std::int32_t kind, std::uint8_t* image);
+
+    void ShowParameters850(const std::uint8_t* block);   // 95 bytes
+    void ShowParameters855(const std::uint8_t* block);   // 95 bytes
+    void ShowParameters438(const std::uint8_t* record);  // 22 bytes
 
     void BuildParameters850(std::uint8_t* block);   // 95 bytes, in place
     void BuildParameters855(std::uint8_t* block);   // 95 bytes, in place

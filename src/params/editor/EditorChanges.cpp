@@ -19,7 +19,14 @@ const QString kDiscardQuestion =
 const QString kDiscard = QStringLiteral("Discard");
 const QString kKeepEditing = QStringLiteral("Keep editing");
 
-constexpr std::int32_t kEditorKinds[] = {kKind850, kKind855, kKind438};
+// Every field of every kind with an editor page.
+template <typename Visit>
+void forEachField(Visit visit)
+{
+    for (const ServoKind& kind : ServoKinds())
+        if (kind.hasEditor)
+            for (const ParameterField& field : parameterFields(kind.code)) visit(field);
+}
 
 // The control whose caption names a parameter on screen: a bar's value label, a check box
 // itself, the lost-signal list's label, a level's row label.
@@ -39,8 +46,7 @@ EditorControl& captionOf(const ParameterField& field, ParameterEditor& e)
 EditorChanges::EditorChanges(ParameterEditor& editor, BlockEditor& blocks) : editor_(editor), blocks_(blocks)
 {
     // Every value the assembly takes: any of them moving may change the marks.
-    for (std::int32_t kind : kEditorKinds)
-        for (const ParameterField& field : parameterFields(kind)) {
+    forEachField([this](const ParameterField& field) {
             if (field.bar)
                 connect(&(editor_.*field.bar), &TrackBar::positionChanged, this, &EditorChanges::controlChanged);
             if (field.box) connect(&(editor_.*field.box), &CheckBox::toggled, this, &EditorChanges::controlChanged);
@@ -49,7 +55,7 @@ EditorChanges::EditorChanges(ParameterEditor& editor, BlockEditor& blocks) : edi
                         &EditorChanges::controlChanged);
             if (field.level)
                 connect(&(editor_.*field.level), &LevelEditor::valueChanged, this, &EditorChanges::controlChanged);
-        }
+        });
     // A fill moves many controls: the marks are worked out once, when it has moved them all.
     blocks_.setFilledListener([this] { update(); });
 }
@@ -59,19 +65,9 @@ EditorChanges::~EditorChanges()
     blocks_.setFilledListener({});
 }
 
-void EditorChanges::ShowParameters850(const std::uint8_t* block)
+void EditorChanges::ShowParameters(std::int32_t kind, const std::uint8_t* image)
 {
-    showServo(imageOf(kKind850, block));
-}
-
-void EditorChanges::ShowParameters855(const std::uint8_t* block)
-{
-    showServo(imageOf(kKind855, block));
-}
-
-void EditorChanges::ShowParameters438(const std::uint8_t* record)
-{
-    showServo(imageOf(kKind438, record));
+    showServo(imageOf(kind, image));
 }
 
 EditorChanges::Image EditorChanges::imageOf(std::int32_t kind, const std::uint8_t* bytes)
@@ -105,11 +101,7 @@ void EditorChanges::showServo(Image image)
 {
     servo_ = kept_ = image;
     keptUnmoved_ = false;
-    switch (image.kind) {
-    case kKind850: blocks_.ShowParameters850(image.bytes.data()); break;
-    case kKind855: blocks_.ShowParameters855(image.bytes.data()); break;
-    default: blocks_.ShowParameters438(image.bytes.data()); break;
-    }
+    blocks_.ShowParameters(image.kind, image.bytes.data());
 }
 
 // The editor's values assembled over the image, as Write would send them, against the image.
@@ -118,11 +110,7 @@ QList<ParameterChange> EditorChanges::editedAgainst(const Image& image,
 {
     if (editorBlockLength(image.kind) == 0) return {};
     Image edited = image;
-    switch (image.kind) {
-    case kKind850: blocks_.BuildParameters850(edited.bytes.data()); break;
-    case kKind855: blocks_.BuildParameters855(edited.bytes.data()); break;
-    default: blocks_.BuildParameters438(edited.bytes.data()); break;
-    }
+    blocks_.BuildParameters(image.kind, edited.bytes.data());
     if (!comparer || comparer->kind() != image.kind) comparer.emplace(image.kind);
     return comparer->changed(image.bytes.data(), edited.bytes.data());
 }
@@ -150,12 +138,11 @@ void EditorChanges::update()
         }
     }
     // Every caption of every kind: those without a difference lose their mark.
-    for (std::int32_t kind : kEditorKinds)
-        for (const ParameterField& field : parameterFields(kind)) {
-            EditorControl& caption = captionOf(field, editor_);
-            const QStringList values = marks.value(&caption);
-            caption.setMark(values.isEmpty() ? QString() : kMarkPrefix + values.join(QStringLiteral(", ")));
-        }
+    forEachField([&](const ParameterField& field) {
+        EditorControl& caption = captionOf(field, editor_);
+        const QStringList values = marks.value(&caption);
+        caption.setMark(values.isEmpty() ? QString() : kMarkPrefix + values.join(QStringLiteral(", ")));
+    });
     emit changesChanged();
 }
 

@@ -25,9 +25,7 @@ public:
     EditorChanges(ParameterEditor& editor, BlockEditor& blocks);
     ~EditorChanges() override;
 
-    void ShowParameters850(const std::uint8_t* block) override;
-    void ShowParameters855(const std::uint8_t* block) override;
-    void ShowParameters438(const std::uint8_t* record) override;
+    void ShowParameters(std::int32_t kind, const std::uint8_t* image) override;
 
     // The editor shows what the servo holds (a read or a write of the editor's values).
     void servoShown(std::int32_t kind, const std::uint8_t* image);

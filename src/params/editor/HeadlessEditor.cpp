@@ -5,14 +5,10 @@
 #include <algorithm>
 #include <array>
 
-std::size_t editorBlockLength(std::int32_t kind)
+std::size_t editorBlockLength(std::int32_t code)
 {
-    switch (kind) {
-    case kKind850:
-    case kKind855: return kBlockLength;
-    case kKind438: return kRecord438Length;
-    default: return 0;
-    }
+    const ServoKind* kind = FindServoKind(code);
+    return kind && kind->hasEditor ? kind->parameters.length : 0;
 }
 
 HeadlessEditor::HeadlessEditor(std::int32_t kind)
@@ -34,18 +30,11 @@ void HeadlessEditor::show(const std::uint8_t* block)
         }
         blocks_.ShowParameters850(block);
         break;
-    case kKind855: blocks_.ShowParameters855(block); break;
-    case kKind438: blocks_.ShowParameters438(block); break;
-    default: break;
+    default: blocks_.ShowParameters(state_.ServoKind, block); break;
     }
 }
 
 void HeadlessEditor::build(std::uint8_t* block)
 {
-    switch (state_.ServoKind) {
-    case kKind850: blocks_.BuildParameters850(block); break;
-    case kKind855: blocks_.BuildParameters855(block); break;
-    case kKind438: blocks_.BuildParameters438(block); break;
-    default: break;
-    }
+    blocks_.BuildParameters(state_.ServoKind, block);
 }

@@ -1,0 +1,127 @@
+#include "params/commands/CommandLines.h"
+
+#include "link/MessageLog.h"
+
+namespace {
+
+const char* const kReadDone = "Success read parameter!";
+const char* const kWriteDone = "Success write parameter!";
+const char* const kReadBackFailed = "Read back failed: the servo's parameters could not be compared.";
+const char* const kReadBackDiffers = "Read back: the servo holds other values for %1.";
+
+struct Row {
+    ServoCommand command;
+    Outcome outcome;
+    std::initializer_list<const char*> lines;  // %1: the outcome's detail
+    const char* nextStep = nullptr;
+    const char* partlyWritten = nullptr;       // after a write the adapter took part of
+};
+
+const Row kRows[] = {
+    {ServoCommand::Read, Outcome::Done, {kReadDone}},
+    {ServoCommand::Read, Outcome::NoEditor,
+     {"A kind-760 servo was found: its parameters are not shown. Writing an engineering file (Shift+Write) and "
+      "updating its firmware (UPF) work."}},
+    {ServoCommand::Read, Outcome::NotReady, {"Error 01:Please check connect of module!"},
+     "Wait until the lamp at the bottom left is green (adapter connected), then press Read again."},
+    {ServoCommand::Read, Outcome::Busy, {"Error 01:Please check connect of module!"},
+     "Wait until the lamp at the bottom left is green (adapter connected), then press Read again."},
+    {ServoCommand::Read, Outcome::NoAnswer, {"Error 02:Please check connect of module!"},
+     "No servo answered: check that the servo is plugged into the adapter the right way round, then press "
+     "Read again."},
+    {ServoCommand::Read, Outcome::ReadFailed, {"Error 03:Can't read parameter!"},
+     "The servo stopped answering: push its plug firmly into the adapter and press Read again."},
+
+    {ServoCommand::Write, Outcome::Done, {kWriteDone}},
+    {ServoCommand::Write, Outcome::NotReady, {"Error 05:Please check connect or module"},
+     "Check that the servo is plugged in and the lamp at the bottom left is green, then press Write again."},
+    {ServoCommand::Write, Outcome::Busy, {"Error 05:Please check connect or module"},
+     "Check that the servo is plugged in and the lamp at the bottom left is green, then press Write again."},
+    {ServoCommand::Write, Outcome::NoServo, {"Error 05:Please check connect or module"},
+     "Check that the servo is plugged in and the lamp at the bottom left is green, then press Write again."},
+    {ServoCommand::Write, Outcome::ReadFailed, {"Error 04:Can't read parameter!"},
+     "Nothing was written: the servo did not answer. Push its plug firmly into the adapter and press Write "
+     "again."},
+    {ServoCommand::Write, Outcome::ValuesUnknown, {"%1"}},
+    {ServoCommand::Write, Outcome::FileRefused, {"%1"}},
+    {ServoCommand::Write, Outcome::WriteFailed, {"Error 06:Can't write parameter!"},
+     "The servo did not take all of the values: push its plug firmly into the adapter, press Read to see what it "
+     "holds, then Write again.",
+     "The servo may now hold part of the new values: press Write again once the adapter answers"},
+    {ServoCommand::Write, Outcome::ReadBackFailed, {kWriteDone, kReadBackFailed}},
+    {ServoCommand::Write, Outcome::Mismatch, {kWriteDone, kReadBackDiffers}},
+
+    {ServoCommand::HighLevelWrite, Outcome::Done, {kWriteDone}},
+    {ServoCommand::HighLevelWrite, Outcome::NotReady, {"Error 05:Please check connect or module"},
+     "Check that the servo is plugged in and the lamp at the bottom left is green, then press Write again."},
+    {ServoCommand::HighLevelWrite, Outcome::Busy, {"Error 05:Please check connect or module"},
+     "Check that the servo is plugged in and the lamp at the bottom left is green, then press Write again."},
+    {ServoCommand::HighLevelWrite, Outcome::NoServo, {"Error 05:Please check connect or module"},
+     "Check that the servo is plugged in and the lamp at the bottom left is green, then press Write again."},
+    {ServoCommand::HighLevelWrite, Outcome::FileRefused, {"Error 506:Can't write parameter!"},
+     "Nothing was sent: pick an engineering file (.svc) that Shift+Read made from this kind of servo."},
+    {ServoCommand::HighLevelWrite, Outcome::WriteFailed, {"Error 507:Can't write parameter!"},
+     "The servo did not take all of the engineering file: push its plug firmly into the adapter and try "
+     "Shift+Write again.",
+     "The servo may now hold part of the engineering file's values: press Shift+Write again once the adapter "
+     "answers"},
+    {ServoCommand::HighLevelWrite, Outcome::ReadBackFailed, {kWriteDone, kReadBackFailed}},
+    {ServoCommand::HighLevelWrite, Outcome::Mismatch, {kWriteDone, kReadBackDiffers}},
+
+    {ServoCommand::Default, Outcome::Done, {"Success to default!"}},
+    {ServoCommand::Default, Outcome::NotReady, {"Default: nothing done, no adapter is ready."}},
+    {ServoCommand::Default, Outcome::NotAllowed, {"Default: nothing done. %1"}},
+    {ServoCommand::Default, Outcome::Refused, {"Error! Can't set default!"},
+     "The factory settings were not restored: push the servo's plug firmly into the adapter and press "
+     "Default again."},
+
+    {ServoCommand::Restore, Outcome::Done, {kWriteDone}},
+    {ServoCommand::Restore, Outcome::NotReady, {"Error 05:Please check connect or module"}},
+    {ServoCommand::Restore, Outcome::Busy, {"Error 05:Please check connect or module"}},
+    {ServoCommand::Restore, Outcome::NoServo, {"Error 05:Please check connect or module"}},
+    {ServoCommand::Restore, Outcome::ReadFailed, {"Error 04:Can't read parameter!"}},
+    {ServoCommand::Restore, Outcome::FileRefused, {"%1"}},
+    {ServoCommand::Restore, Outcome::WriteFailed, {"Error 06:Can't write parameter!"},
+     "The servo did not take all of the values: push its plug firmly into the adapter, press Read to see what it "
+     "holds, then restore again.",
+     "The servo may now hold part of the restored values: restore again once the adapter answers"},
+    {ServoCommand::Restore, Outcome::ReadBackFailed, {kWriteDone, kReadBackFailed}},
+    {ServoCommand::Restore, Outcome::Mismatch, {kWriteDone, kReadBackDiffers}},
+};
+
+// Added to a partly-written line when the command kept a backup first; %1 is the file.
+const char* const kBackupClause = ", or open the backup %1 and write it";
+
+const Row* rowFor(ServoCommand command, Outcome outcome)
+{
+    for (const Row& row : kRows)
+        if (row.command == command && row.outcome == outcome) return &row;
+    return nullptr;
+}
+
+}  // namespace
+
+QStringList OutcomeLines(ServoCommand command, const CommandOutcome& outcome)
+{
+    QStringList lines;
+    if (const Row* row = rowFor(command, outcome.outcome))
+        for (const char* line : row->lines) {
+            const QString text = QString::fromUtf8(line);
+            lines << (text.contains(QLatin1String("%1")) ? text.arg(outcome.detail) : text);
+        }
+    return lines;
+}
+
+void ReportOutcome(MessageLog& log, ServoCommand command, const CommandOutcome& outcome, bool partlyWritten,
+                   bool nextStep)
+{
+    for (const QString& line : OutcomeLines(command, outcome)) log.append(line);
+    const Row* row = rowFor(command, outcome.outcome);
+    if (!row) return;
+    if (nextStep && row->nextStep) log.append(QString::fromUtf8(row->nextStep));
+    if (partlyWritten && row->partlyWritten) {
+        QString step = QString::fromUtf8(row->partlyWritten);
+        if (!outcome.backup.isEmpty()) step += QString::fromUtf8(kBackupClause).arg(outcome.backup);
+        log.append(step + QLatin1Char('.'));
+    }
+}
