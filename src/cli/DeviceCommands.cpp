@@ -43,8 +43,6 @@ int RunDefault(Workbench& bench, const CliOptions&, CliOutput& out)
     switch (outcome.outcome) {
     case Outcome::Done: return kExitOk;
     case Outcome::Busy: return out.fail(kExitDevice, QStringLiteral("Default did not run: the adapter was busy."));
-    case Outcome::NotAllowed:
-        return out.fail(kExitDevice, QStringLiteral("Default is not allowed for this servo: ") + outcome.detail);
     default: return FailWithOutcome(out, ServoCommand::Default, outcome, QStringLiteral("Default did not run."));
     }
 }

@@ -15,15 +15,4 @@ TEST(TerminalConfirmation, AnswersWithoutATerminal)
     EXPECT_FALSE(TerminalConfirmation(false).confirm(QStringLiteral("SV850HV")));
 }
 
-TEST(ArgumentFileDialogs, AnswerWithThePathAndTellWhetherAsked)
-{
-    ArgumentFileDialogs dialogs;
-    dialogs.setPath(QStringLiteral("a.svo"));
-    EXPECT_FALSE(dialogs.asked());
-    EXPECT_EQ(dialogs.getOpenFileName({}, 1), QStringLiteral("a.svo"));
-    EXPECT_TRUE(dialogs.asked());
-    dialogs.setPath({});
-    EXPECT_EQ(dialogs.getSaveFileName({}, 1), std::nullopt);
-}
-
 }  // namespace

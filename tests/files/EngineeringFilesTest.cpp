@@ -70,7 +70,7 @@ QByteArray dumpServo(FilesRig& rig, const QString& name)
 {
     rig.keyboard.shift = true;
     rig.dialogs.answers = {rig.path(name)};
-    rig.commands.imgReadClick();
+    ReadButton(rig.commands, rig.keyboard);
     rig.keyboard.shift = false;
     return rig.readFile(name);
 }
@@ -81,7 +81,7 @@ void loadToServo(FilesRig& rig, std::optional<QString> path)
     rig.clearRecords();
     rig.keyboard.shift = true;
     rig.dialogs.answers = {path};
-    rig.commands.img5Click();
+    WriteButton(rig.commands, rig.keyboard);
 }
 
 TEST(EngineeringFiles, Kind850RoundTrip)
@@ -192,10 +192,10 @@ TEST(EngineeringFiles, SaveCancelledOrUncreatableWritesNothing)
 {
     FilesRig rig(850);
     rig.keyboard.shift = true;
-    rig.commands.imgReadClick();
+    ReadButton(rig.commands, rig.keyboard);
     const QString uncreatable = rig.path("no/dir/e.svc");
     rig.dialogs.answers = {uncreatable};
-    rig.commands.imgReadClick();
+    ReadButton(rig.commands, rig.keyboard);
     EXPECT_EQ(rig.log(), (QStringList{ReadOk, HighRead, ReadOk, HighRead}));
     EXPECT_EQ(rig.errors.texts, QStringList{"Cannot create file " + uncreatable});
     EXPECT_TRUE(QDir(rig.dir.path()).isEmpty());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ServoRig.h"
+#include "SideBarButtons.h"
 #include "cipher/TXAes.h"
 #include "files/EngineeringFiles.h"
 #include "files/HighLevelKey.h"
@@ -72,7 +73,7 @@ struct FilesRig : ServoRig {
     TXAes xs1;
     EngineeringFiles engineering;
     FakeBackup backup;
-    ServoCommands commands{session, blocks, changes, workingBlock, keyboard, questions, engineering, backup};
+    ServoCommands commands{session, blocks, changes, workingBlock, questions, engineering, backup};
     ParameterFiles files{session, blocks, changes, workingBlock, dialogs, errors, questions};
 };
 

@@ -53,7 +53,7 @@ protected:
 
         const bool full = fill([&] {
             entriesBefore = entries();
-            if (c.engineering) rig.commands.imgReadClick();
+            if (c.engineering) ReadButton(rig.commands, rig.keyboard);
             else rig.files.imgSaveClick();
         });
         if (!full) GTEST_SKIP() << "the disk could not be made full, nor the directory unwritable";

@@ -38,8 +38,8 @@ TEST(FileDialogs, EachCommandShowsItsFiltersWithItsEntryChosen)
     rig.files.imgOpenClick();
     rig.files.imgSaveClick();
     rig.keyboard.shift = true;
-    rig.commands.imgReadClick();
-    rig.commands.img5Click();
+    ReadButton(rig.commands, rig.keyboard);
+    WriteButton(rig.commands, rig.keyboard);
     using S = FakeDialogs::Shown;
     EXPECT_EQ(rig.dialogs.shown, (std::vector<S>{{true, kOpenFilters, 1}, {false, kSaveFilters, 1},
                                                   {false, kSaveFilters, 2}, {true, kOpenFilters, 3}}));
@@ -97,7 +97,7 @@ TEST(OpenCommand, OpenedValuesMayBeWrittenIntoAServoWhoseParametersWereNotRead)
     rig.session.state.EditorMatchesServo = false;  // the poll could not read the servo's parameters
     rig.dialogs.answers = {rig.writeFile("short.svo", QByteArray(94, '\0'))};
     rig.files.imgOpenClick();
-    rig.commands.img5Click();
+    WriteButton(rig.commands, rig.keyboard);
     ASSERT_EQ(rig.log().size(), 2);
     EXPECT_TRUE(rig.log()[1].startsWith(QStringLiteral("Nothing written"))) << "a refused file does not count";
     EXPECT_TRUE(rig.requests().empty());
@@ -107,7 +107,7 @@ TEST(OpenCommand, OpenedValuesMayBeWrittenIntoAServoWhoseParametersWereNotRead)
     block[4] = char(99);
     rig.dialogs.answers = {rig.writeFile("a.svo", block)};
     rig.files.imgOpenClick();
-    rig.commands.img5Click();
+    WriteButton(rig.commands, rig.keyboard);
 
     EXPECT_EQ(rig.log().constLast(), QStringLiteral("Success write parameter!"));
     EXPECT_NE(rig.servoBytes(0, 95), before);
@@ -117,7 +117,7 @@ TEST(OpenCommand, OpenedValuesMayBeWrittenIntoAServoWhoseParametersWereNotRead)
 TEST(OpenCommand, AKind850FileOpensAsKind855)
 {
     FilesRig from(850);
-    from.commands.img5Click();
+    WriteButton(from.commands, from.keyboard);
     from.dialogs.answers = {from.path("s.svo")};
     from.files.imgSaveClick();
     const QByteArray saved = from.readFile("s.svo");
@@ -150,7 +150,7 @@ TEST(SaveCommand, StoresTheEditorsValuesOverTheWorkingBlock)
 TEST(SaveCommand, OpenAfterSaveGivesTheSameEditor)
 {
     FilesRig rig(850);
-    rig.commands.img5Click();
+    WriteButton(rig.commands, rig.keyboard);
     rig.editor.rztrAngle.setPosition(42);
     rig.editor.ckInv.setChecked(true);
     rig.dialogs.answers = {rig.path("s.svo")};
@@ -171,7 +171,7 @@ TEST(SaveCommand, WithoutAKnownKindCreatesNoFile)
 {
     for (std::int32_t kind : {0, 760}) {
         FilesRig rig(kind);
-        if (kind == 760) rig.commands.imgReadClick();
+        if (kind == 760) ReadButton(rig.commands, rig.keyboard);
         rig.clearRecords();
         rig.dialogs.answers = {rig.path("s.svo")};
         rig.files.imgSaveClick();
@@ -185,7 +185,7 @@ TEST(SaveCommand, AKind438WriteThenSaveStoresTheRecordAsSent)
 {
     FilesRig rig(438);
     rig.editor.rztrAngle.setPosition(170);
-    rig.commands.img5Click();
+    WriteButton(rig.commands, rig.keyboard);
     const std::vector<std::uint8_t> sent = rig.servoBytes(0x55A7, 22);
     rig.dialogs.answers = {rig.path("s.svo")};
     rig.files.imgSaveClick();
@@ -366,7 +366,7 @@ TEST(ReadableFiles, SaveThenOpenIsByteExact)
         SCOPED_TRACE(kind);
         FilesRig rig(kind);
         const qsizetype length = ParameterImageLength(kind);
-        rig.commands.img5Click();  // the working block now holds the servo's bytes
+        WriteButton(rig.commands, rig.keyboard);  // the working block now holds the servo's bytes
         rig.editor.rztrAngle.setPosition(42);
         rig.dialogs.answers = {rig.path("p.json")};
         rig.files.imgSaveClick();
@@ -395,7 +395,7 @@ TEST(ReadableFiles, SaveThenOpenIsByteExact)
 TEST(ReadableFiles, OpenAppliesOnlyTheFilesKeysOrNamesTheOneItRefuses)
 {
     FilesRig rig(850);
-    rig.commands.img5Click();
+    WriteButton(rig.commands, rig.keyboard);
     rig.editor.ckInv.setChecked(true);
     const auto open = [&rig](const QByteArray& parameters, int kind = 850) {
         rig.writeFile("o.json", R"({ "format": "servo-parameters", "version": 1, "kind": )" + QByteArray::number(kind)

@@ -80,14 +80,13 @@ public:
 
 class NoHighLevelFiles final : public HighLevelFiles {
 public:
-    void SaveHighLevelFile(const std::uint8_t*, unsigned) override {}
-    HighLevelLoad LoadHighLevelFile(WorkingBlock&) override { return HighLevelLoad::Refused; }
+    HighLevelSave SaveHighLevelFile(const std::uint8_t*, unsigned, const FileChoice&) override
+    {
+        return HighLevelSave::Cancelled;
+    }
+    HighLevelLoad LoadHighLevelFile(WorkingBlock&, const FileChoice&) override { return HighLevelLoad::Refused; }
 };
 
-class NoShift final : public KeyboardState {
-public:
-    bool shiftHeld() const override { return false; }
-};
 
 class AnswerYes final : public Questions {
 public:
@@ -122,11 +121,10 @@ public:
     SimulatedController jv1{adapter};
     AdapterPresence presence{session, jv1, poll.tmr1};
     WorkingBlock workingBlock{};
-    NoShift keyboard;
     NoHighLevelFiles highLevel;
     AnswerYes questions;
     FakeBackup backup;
-    ServoCommands servoCommands{session, blocks, changes, workingBlock, keyboard, questions, highLevel, backup};
+    ServoCommands servoCommands{session, blocks, changes, workingBlock, questions, highLevel, backup};
     TXAes xs1;
     FakeDialogs dlgOpen1;
     FakeConfirmation form2;

@@ -122,19 +122,11 @@ struct Command {
 const std::vector<Command>& Commands()
 {
     static const Step shiftRead{"Shift+Read",
-                                [](UntrustedRig& r) {
-                                    r.keyboard.held = true;
-                                    r.commands.imgReadClick();
-                                    r.keyboard.held = false;
-                                },
+                                [](UntrustedRig& r) { r.commands.read(ReadMode::HighLevel); },
                                 kSteps[3].failureLine,
                                 {}};
     static const Step shiftWrite{"Shift+Write",
-                                 [](UntrustedRig& r) {
-                                     r.keyboard.held = true;
-                                     r.commands.img5Click();
-                                     r.keyboard.held = false;
-                                 },
+                                 [](UntrustedRig& r) { r.commands.writeEngineering(); },
                                  {{cmdWriteMemory, "Error 507:Can't write parameter!"}},
                                  {}};
     static const std::vector<Command> commands = {
@@ -359,7 +351,7 @@ bool RunCell(const Command& command, const FaultInfo& fault, std::size_t at, con
     // The fault gone, a Read works.
     Recover(rig);
     rig.session.cxm1.clear();
-    rig.commands.imgReadClick();
+    rig.commands.read();
     EXPECT_EQ(rig.session.cxm1.lines().value(rig.session.cxm1.lines().size() - 1), QStringLiteral("Success read parameter!"));
     return told;
 }

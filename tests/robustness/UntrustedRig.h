@@ -106,12 +106,6 @@ void DeliverNotifications();
 // with its plain text beside it as fw.txt. Empty when it cannot be made.
 QString PackedFirmware(const QTemporaryDir& dir);
 
-class ShiftKey final : public KeyboardState {
-public:
-    bool shiftHeld() const override { return held; }
-    bool held = false;
-};
-
 class RecordedErrors final : public ErrorBox {
 public:
     void showError(const QString& text) override { texts.append(text); }
@@ -138,14 +132,13 @@ struct UntrustedRig {
     ServoPoll poll{session, &changes};
     AdapterPresence presence{session, jv1, poll.tmr1};
     WorkingBlock workingBlock{};
-    ShiftKey keyboard;
     TXAes xs1;
     FakeDialogs dlgOpen1;  // answers both the firmware and the engineering file dialogs
     RecordedErrors errors;
     EngineeringFiles engineering{session.state, session.cxm1, dlgOpen1, errors, xs1, kDefaultHighLevelKey};
     FakeBackup backup;
     AnswerYes questions;
-    ServoCommands commands{session, blocks, changes, workingBlock, keyboard, questions, engineering, backup};
+    ServoCommands commands{session, blocks, changes, workingBlock, questions, engineering, backup};
     FakeConfirmation form2;
     FirmwareUpdate upf{session, {poll.tmr1, xs1, dlgOpen1, form2, [this] { commands.readParameters(); },
                                  [this] { return commands.backUpPresent(); },

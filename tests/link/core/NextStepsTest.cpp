@@ -9,13 +9,10 @@
 
 namespace {
 
-// The error lines of the window's commands, the adapter, the files and the firmware update.
+// The error lines of the files and the firmware update (the servo commands' own come with their
+// outcomes).
 const QStringList kErrorLines{
-    "Error 01:Please check connect of module!", "Error 02:Please check connect of module!",
-    "Error 03:Can't read parameter!",           "Error 04:Can't read parameter!",
-    "Error 05:Please check connect or module",  "Error 06:Can't write parameter!",
-    "Error 506:Can't write parameter!",         "Error 507:Can't write parameter!",
-    "Error! Can't set default!",                "Incorrect config file,please check it.",
+    "Incorrect config file,please check it.",
     "Error 701:Can't Open config file!",        "Error 702:Incorrect config file!",
     "Error :Please check connect of module!",   "Boot Version:ERROR!",
     "Boot Version is too old, Can't update.Please use v1.1 software to update.",
@@ -62,8 +59,6 @@ TEST(NextSteps, SayWhatToTry)
     const auto after = [&state](const char* line) {
         return NextStepAfter(QString::fromLatin1(line), state).value_or(QString());
     };
-    EXPECT_TRUE(after("Error 05:Please check connect or module").contains("plugged in"));
-    EXPECT_TRUE(after("Error 05:Please check connect or module").contains("green"));
     EXPECT_TRUE(after("Error 1030:Firmware is incorrect.").contains("the servo is SV 850HV"));
     EXPECT_TRUE(after("Error 1031:Firmware is incorrect.").contains("the servo is SV 850HV"));
     state.RefusedFirmwareFor = "SV855";
@@ -74,39 +69,20 @@ TEST(NextSteps, SayWhatToTry)
     EXPECT_EQ(NextStepAfter("Servo plug-in!", state), std::nullopt);
 }
 
-// Only a write's error lines have a line for a write the adapter took part of; it names the backup
-// when there is one.
-TEST(NextSteps, APartlyWrittenServoIsToldWhatToDo)
-{
-    const QString backup = QStringLiteral("/home/u/.local/share/servo-programmer/backups/SV 850HV-20260101-120000.json");
-    for (const char* failure : {"Error 06:Can't write parameter!", "Error 507:Can't write parameter!"}) {
-        SCOPED_TRACE(failure);
-        const auto without = PartlyWrittenStep(QString::fromLatin1(failure), {});
-        const auto with = PartlyWrittenStep(QString::fromLatin1(failure), backup);
-        ASSERT_TRUE(without && with);
-        EXPECT_TRUE(without->startsWith("The servo may now hold part of "));
-        EXPECT_FALSE(without->contains("backup"));
-        EXPECT_EQ(*with, without->chopped(1) + ", or open the backup " + backup + " and write it.");
-    }
-    for (const char* other : {"Error 04:Can't read parameter!", "Error! Can't set default!", "Success write parameter!",
-                              "Error Update,please check connect."})
-        EXPECT_EQ(PartlyWrittenStep(QString::fromLatin1(other), backup), std::nullopt) << other;
-}
-
 TEST(NextSteps, FollowEachErrorLineOnceAndNothingElse)
 {
     MessageLog log;
     LinkState state;
     NextSteps steps(log, state);
     log.append("Adapter plug-in!");
-    log.append("Error 03:Can't read parameter!");
+    log.append("Error 701:Can't Open config file!");
     log.append("Error Update-02 Write error.");
     log.append("-->0x05 at 12 line");
     log.append("Success read parameter!");
 
     const QStringList expected{"Adapter plug-in!",
-                               "Error 03:Can't read parameter!",
-                               *NextStepAfter("Error 03:Can't read parameter!", state),
+                               "Error 701:Can't Open config file!",
+                               *NextStepAfter("Error 701:Can't Open config file!", state),
                                "Error Update-02 Write error.",
                                "-->0x05 at 12 line",
                                *NextStepAfter("-->0x05 at 12 line", state),

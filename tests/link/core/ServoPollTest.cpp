@@ -48,9 +48,10 @@ struct Shown {
 
 class RecordingDisplay final : public ParameterDisplay {
 public:
-    void ShowParameters850(const std::uint8_t* block) override { shown.push_back({850, {block, block + 95}}); }
-    void ShowParameters855(const std::uint8_t* block) override { shown.push_back({855, {block, block + 95}}); }
-    void ShowParameters438(const std::uint8_t* record) override { shown.push_back({438, {record, record + 22}}); }
+    void ShowParameters(std::int32_t kind, const std::uint8_t* image) override
+    {
+        shown.push_back({kind, {image, image + (kind == 438 ? 22 : 95)}});
+    }
     std::vector<Shown> shown;
 };
 

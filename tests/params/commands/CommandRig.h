@@ -4,6 +4,7 @@
 #include "params/commands/HighLevelFiles.h"
 #include "params/commands/FakeBackup.h"
 #include "params/commands/ServoCommands.h"
+#include "params/commands/SideBarButtons.h"
 
 #include <algorithm>
 #include <vector>
@@ -11,8 +12,12 @@
 // Engineering files answered by the test: saves are recorded, a load stores `bytes`.
 class FakeHighLevelFiles final : public HighLevelFiles {
 public:
-    void SaveHighLevelFile(const std::uint8_t* block, unsigned count) override { saved.emplace_back(block, block + count); }
-    HighLevelLoad LoadHighLevelFile(WorkingBlock& destination) override
+    HighLevelSave SaveHighLevelFile(const std::uint8_t* block, unsigned count, const FileChoice&) override
+    {
+        saved.emplace_back(block, block + count);
+        return HighLevelSave::Saved;
+    }
+    HighLevelLoad LoadHighLevelFile(WorkingBlock& destination, const FileChoice&) override
     {
         if (result == HighLevelLoad::Loaded) std::copy(bytes.begin(), bytes.end(), destination.begin());
         return result;
@@ -28,5 +33,5 @@ struct CommandRig : ServoRig {
 
     FakeHighLevelFiles files;
     FakeBackup backup;
-    ServoCommands commands{session, blocks, changes, workingBlock, keyboard, questions, files, backup};
+    ServoCommands commands{session, blocks, changes, workingBlock, questions, files, backup};
 };

@@ -33,7 +33,7 @@ TEST_P(MarkTable, AnEditMarksItsCaptionAndRevertShowsTheServosValueAgain)
 {
     const MarkCase& c = GetParam();
     CommandRig rig(c.kind);
-    rig.commands.imgReadClick();
+    ReadButton(rig.commands, rig.keyboard);
     TrackBar& bar = rig.editor.*c.bar;
     Caption& caption = rig.editor.*c.caption;
     const int servoPosition = bar.position();
@@ -64,7 +64,7 @@ TEST(EditorChanges, AWriteOfTheEditsLeavesNothingMarkedOrUnwritten)
     CommandRig rig(850);
     rig.editor.ckSoftStart.setChecked(!rig.editor.ckSoftStart.checked());
     EXPECT_FALSE(rig.editor.ckSoftStart.mark().isEmpty());
-    rig.commands.img5Click();
+    WriteButton(rig.commands, rig.keyboard);
     EXPECT_EQ(rig.log(), QStringList{"Success write parameter!"});
     EXPECT_TRUE(rig.editor.ckSoftStart.mark().isEmpty());
     EXPECT_FALSE(rig.changes.hasUnwrittenEdits());
@@ -75,7 +75,7 @@ TEST(EditorChanges, OverloadLevelsThatWriteWouldNotSendAreNoChange)
     CommandRig rig(850);
     Bytes servo = rig.servoBytes(0, 95);
     servo[block850::OptionFlags] &= ~option850::OverloadProtection;
-    rig.changes.ShowParameters850(servo.data());
+    rig.changes.ShowParameters(850, servo.data());
     ASSERT_FALSE(rig.editor.ckOLpro.checked());
     ASSERT_TRUE(rig.changes.changes().isEmpty());
     // With protection off the levels stay where they are and are not assembled.
@@ -91,20 +91,20 @@ TEST(EditorChanges, OverloadLevelsThatWriteWouldNotSendAreNoChange)
 TEST(ReadCommand, AsksBeforeItReplacesUnwrittenEdits)
 {
     CommandRig rig(850);
-    rig.commands.imgReadClick();
+    ReadButton(rig.commands, rig.keyboard);
     EXPECT_TRUE(rig.questions.asked.isEmpty()) << "nothing to lose, nothing asked";
     rig.clearRecords();
 
     rig.editor.rztrAngle.setPosition(17);
     rig.questions.answer = false;  // keep editing
-    rig.commands.imgReadClick();
+    ReadButton(rig.commands, rig.keyboard);
     EXPECT_EQ(rig.questions.asked, QStringList{kDiscardQuestion});
     EXPECT_TRUE(rig.log().isEmpty());
     EXPECT_TRUE(rig.requests().empty());
     EXPECT_EQ(rig.editor.rztrAngle.position(), 17);
 
     rig.questions.answer = true;  // discard
-    rig.commands.imgReadClick();
+    ReadButton(rig.commands, rig.keyboard);
     EXPECT_EQ(rig.log(), QStringList{"Success read parameter!"});
     EXPECT_EQ(rig.editor.rztrAngle.position(), rig.servoBytes(4, 1)[0]);
     EXPECT_FALSE(rig.changes.hasUnwrittenEdits());
@@ -114,11 +114,11 @@ TEST(DefaultCommand, AsksNamingTheServoThenShowsTheFactoryValues)
 {
     CommandRig rig(850);
     ASSERT_TRUE(rig.adapter->servo()->poke(4, Bytes{201}));  // travel, away from the factory's
-    rig.commands.imgReadClick();
+    ReadButton(rig.commands, rig.keyboard);
     ASSERT_EQ(rig.editor.rztrAngle.position(), 201);
     rig.clearRecords();
 
-    rig.commands.vgcrnrbtnCornerButton9Click();
+    DefaultButton(rig.commands, rig.keyboard);
     const QString name = ServoText(rig.session.state.ServoNameText);
     ASSERT_FALSE(name.isEmpty());
     EXPECT_EQ(rig.questions.asked,

@@ -80,7 +80,7 @@ Arrange both(Arrange a, Arrange b)
 }
 // Only Read recognises kind 760.
 Arrange readFirst = [](CommandRig& r) {
-    r.commands.imgReadClick();
+    ReadButton(r.commands, r.keyboard);
     r.clearRecords();
 };
 
@@ -98,7 +98,7 @@ void PrintTo(const CommandCase& c, std::ostream* os)
 }
 
 // One table per command: the lines it logs and the requests it sends.
-template <void (ServoCommands::*Command)()>
+template <CommandOutcome (*Command)(ServoCommands&, const KeyboardState&)>
 class CommandTable : public testing::TestWithParam<CommandCase> {
 protected:
     void check()
@@ -106,7 +106,7 @@ protected:
         const CommandCase& c = GetParam();
         CommandRig rig(c.kind);
         if (c.arrange) c.arrange(rig);
-        (rig.commands.*Command)();
+        Command(rig.commands, rig.keyboard);
         EXPECT_EQ(rig.log(), c.log);
         EXPECT_EQ(rig.requests(), c.requests);
     }
@@ -119,7 +119,7 @@ std::string caseName(const testing::TestParamInfo<CommandCase>& info)
     return name;
 }
 
-using ReadTable = CommandTable<&ServoCommands::imgReadClick>;
+using ReadTable = CommandTable<&ReadButton>;
 TEST_P(ReadTable, LogsAndSends) { check(); }
 INSTANTIATE_TEST_SUITE_P(
     Read, ReadTable,
@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"record fails", 438, fault(Fault::ErrorByte, 1), {E03}, kRecordRead}),
     caseName);
 
-using WriteTable = CommandTable<&ServoCommands::img5Click>;
+using WriteTable = CommandTable<&WriteButton>;
 TEST_P(WriteTable, LogsAndSends) { check(); }
 INSTANTIATE_TEST_SUITE_P(
     Write, WriteTable,
@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {HighWrite, E507}, kImageWrite}),
     caseName);
 
-using DefaultTable = CommandTable<&ServoCommands::vgcrnrbtnCornerButton9Click>;
+using DefaultTable = CommandTable<&DefaultButton>;
 TEST_P(DefaultTable, LogsAndSends) { check(); }
 INSTANTIATE_TEST_SUITE_P(
     Default, DefaultTable,
@@ -219,7 +219,7 @@ TEST(ReadCommand, Kind850ShowsIdentityAndParametersAndLeavesTheWorkingBlock)
     rig.session.panel.setDefaultEnabled(false);
     rig.editor.rztrAngle.setPosition(10);
     rig.workingBlock.fill(0x77);
-    rig.commands.imgReadClick();
+    ReadButton(rig.commands, rig.keyboard);
 
     const LinkState& state = rig.session.state;
     EXPECT_EQ(state.ServoKind, kKind850);
@@ -246,13 +246,13 @@ TEST(WriteCommand, SendsNothingIntoANewServoUntilItsParametersWereRead)
     const Bytes fresh = rig.servoBytes(0, 95);
     rig.clearRecords();
 
-    rig.commands.img5Click();
+    WriteButton(rig.commands, rig.keyboard);
 
     EXPECT_EQ(rig.log(), QStringList{ForeignValues});
     EXPECT_TRUE(rig.requests().empty());
 
-    rig.commands.imgReadClick();
-    rig.commands.img5Click();
+    ReadButton(rig.commands, rig.keyboard);
+    WriteButton(rig.commands, rig.keyboard);
 
     EXPECT_EQ(rig.log(), (QStringList{ForeignValues, ReadOk, WriteOk}));
     EXPECT_EQ(rig.servoBytes(0, 95), fresh) << "the new servo's own values went back";
@@ -261,7 +261,7 @@ TEST(WriteCommand, SendsNothingIntoANewServoUntilItsParametersWereRead)
 TEST(ReadCommand, WaitsOnceBetweenTheVersionQueryAndTheBlockRead)
 {
     CommandRig rig(850);
-    rig.commands.imgReadClick();
+    ReadButton(rig.commands, rig.keyboard);
     using P = RecordingSleeper::Pause;
     using std::chrono::milliseconds;
     // Each chunk pauses before its report; Read adds one pause after the version query.
@@ -275,7 +275,7 @@ TEST(ReadCommand, Kind855KeepsItsLabelsAndClosesTheDefaultGate)
     const QString name855 = rig.session.panel.cxlbl5;
     rig.session.state.ProductionDateOk = true;
     rig.session.panel.setDefaultEnabled(true);
-    rig.commands.imgReadClick();
+    ReadButton(rig.commands, rig.keyboard);
 
     EXPECT_EQ(rig.session.state.ServoNameText, "SV855");
     EXPECT_EQ(rig.session.panel.cxlbl5, name855);
@@ -288,7 +288,7 @@ TEST(ReadCommand, Kind760IsRecognisedOnlyByRead)
 {
     CommandRig rig(760);
     ASSERT_EQ(rig.session.state.ServoKind, kKindNone);
-    rig.commands.imgReadClick();
+    ReadButton(rig.commands, rig.keyboard);
     EXPECT_EQ(rig.session.state.ServoKind, kKind760);
     EXPECT_EQ(rig.session.panel.cxlblFirm, "Firmware: V010103");
 }
@@ -297,7 +297,7 @@ TEST(ReadCommand, TypeFourIsKind855WhateverItsSecondVersionByte)
 {
     CommandRig rig(850);
     rig.adapter->injectReply(versionReply({0x04, 0x01, 0x07, 0x00}));
-    rig.commands.imgReadClick();
+    ReadButton(rig.commands, rig.keyboard);
     EXPECT_EQ(rig.session.state.ServoKind, kKind855);
 }
 
@@ -307,7 +307,7 @@ TEST(ReadCommand, AnUnrecognisedAnswerForgetsTheServo)
     ServoPanel& panel = rig.session.panel;
     panel.cxlbl5 = panel.cxlbl6 = panel.cxlbl7 = "stale";
     rig.adapter->injectReply(versionReply({0x03, 0x01, 0x07, 0x00}));
-    rig.commands.imgReadClick();
+    ReadButton(rig.commands, rig.keyboard);
 
     EXPECT_EQ(rig.session.state.ServoKind, kKindNone);
     EXPECT_EQ(rig.session.state.ServoNameText, "");
@@ -324,7 +324,7 @@ TEST(ReadCommand, AFailedBlockReadKeepsWhatTheAnswerSaidAndTheEditor)
     CommandRig rig(760);
     rig.editor.rztrAngle.setPosition(10);
     rig.adapter->injectFault(Fault::Refused, 3);
-    rig.commands.imgReadClick();
+    ReadButton(rig.commands, rig.keyboard);
 
     EXPECT_EQ(rig.log(), QStringList{E03});
     EXPECT_EQ(rig.session.state.ServoKind, kKind760);
@@ -337,7 +337,7 @@ TEST(ReadCommand, ShiftDumpsWhatWasReadForKinds850And438Only)
     for (std::int32_t kind : {850, 855, 760, 438}) {
         CommandRig rig(kind);
         rig.keyboard.shift = true;
-        rig.commands.imgReadClick();
+        ReadButton(rig.commands, rig.keyboard);
         if (kind == 850)
             EXPECT_EQ(rig.files.saved, std::vector<Bytes>{rig.servoBytes(0, 95)});
         else if (kind == 438)
@@ -352,7 +352,7 @@ TEST(WriteCommand, Kind850SendsTheServoBlockWithTheEditorsValues)
     CommandRig rig(850);
     const Bytes before = rig.servoBytes(0, 95);
     rig.editor.rztrAngle.setPosition(77);
-    rig.commands.img5Click();
+    WriteButton(rig.commands, rig.keyboard);
 
     Bytes expected = before;
     expected[4] = expected[5] = 77;
@@ -372,7 +372,7 @@ TEST(WriteCommand, Kind438SendsTheWriteImageAndKeepsTheRecord)
     const Bytes before = rig.servoBytes(0x55A7, 22);
     rig.workingBlock.fill(0x33);
     rig.editor.rztrAngle.setPosition(150);
-    rig.commands.img5Click();
+    WriteButton(rig.commands, rig.keyboard);
 
     Bytes record = before;
     record[8] = record[9] = 150;
@@ -389,10 +389,10 @@ TEST(WriteCommand, Kind438SendsTheWriteImageAndKeepsTheRecord)
 TEST(WriteCommand, Kind760SendsBackWhatItRead)
 {
     CommandRig rig(760);
-    rig.commands.imgReadClick();
+    ReadButton(rig.commands, rig.keyboard);
     const Bytes before = rig.servoBytes(0, 95);
     rig.clearRecords();
-    rig.commands.img5Click();
+    WriteButton(rig.commands, rig.keyboard);
     EXPECT_EQ(rig.log(), QStringList{WriteOk});
     Bytes first{0x04, 0xCB, 0x00, 0x00, 59};
     first.insert(first.end(), before.begin(), before.begin() + 59);
@@ -406,7 +406,7 @@ TEST(WriteCommand, AFailedWriteKeepsTheAssembledBlock)
     const Bytes before = rig.servoBytes(0, 95);
     rig.editor.rztrAngle.setPosition(77);
     rig.adapter->injectFault(Fault::Refused, 3);
-    rig.commands.img5Click();
+    WriteButton(rig.commands, rig.keyboard);
     EXPECT_EQ(rig.workingBlock[4], 77);
     EXPECT_EQ(rig.servoBytes(0, 95), before);
 }
@@ -415,7 +415,7 @@ TEST(WriteCommand, AFailedReadLeavesTheWorkingBlock)
 {
     CommandRig rig(850);
     rig.adapter->injectFault(Fault::Refused, 2);
-    rig.commands.img5Click();
+    WriteButton(rig.commands, rig.keyboard);
     EXPECT_EQ(rig.workingBlock, WorkingBlock{});
 }
 
@@ -427,7 +427,7 @@ TEST(WriteCommand, ShiftSendsTheLoadedBytesWithoutTheEditor)
         rig.workingBlock.fill(0xEE);
         rig.files.bytes = Bytes(kind == 438 ? 21 : 95, 0x5C);
         rig.editor.rztrAngle.setPosition(200);
-        rig.commands.img5Click();
+        WriteButton(rig.commands, rig.keyboard);
 
         Bytes sent = rig.files.bytes;
         if (kind == 438) {
@@ -471,7 +471,7 @@ TEST(WriteCommand, APartWrittenBlockNamesItsBackup)
         rig.backup.file = "/backups/SV850-1.json";
         if (c.arrange) c.arrange(rig);
         rig.adapter->injectFault(Fault::Refused, c.failingReport);
-        rig.commands.img5Click();
+        WriteButton(rig.commands, rig.keyboard);
         EXPECT_EQ(rig.log(), c.log);
     }
 
@@ -479,11 +479,11 @@ TEST(WriteCommand, APartWrittenBlockNamesItsBackup)
     CommandRig rig(850);
     rig.backup.active = true;
     rig.backup.file = "/backups/SV850-1.json";
-    rig.commands.vgcrnrbtnCornerButton9Click();
+    DefaultButton(rig.commands, rig.keyboard);
     rig.backup.active = false;
     rig.adapter->injectFault(Fault::Refused, 4);
     rig.clearRecords();
-    rig.commands.img5Click();
+    WriteButton(rig.commands, rig.keyboard);
     EXPECT_EQ(rig.log(), (QStringList{E06, PartlyWritten}));
 }
 
@@ -493,7 +493,7 @@ TEST(WriteCommand, APartWrittenBlockNamesItsBackup)
 TEST(Backups, EachCommandKeepsThePresentBytesOrSendsNothing)
 {
     const QString BackupReadFailed = "Nothing sent: the servo's parameters could not be read for the backup.";
-    using CommandOf = void (ServoCommands::*)();
+    using CommandOf = CommandOutcome (*)(ServoCommands&, const KeyboardState&);
     const struct {
         const char* name;
         std::int32_t kind;
@@ -502,14 +502,14 @@ TEST(Backups, EachCommandKeepsThePresentBytesOrSendsNothing)
         Requests sentWhenKept;
         Requests sentWhenRefused;
     } cases[] = {
-        {"write 850", 850, &ServoCommands::img5Click, {}, kBlockRead + kBlockWrite, kBlockRead},
-        {"write 438", 438, &ServoCommands::img5Click, {}, kRecordRead + kImageWrite, kRecordRead},
-        {"shift write 850", 850, &ServoCommands::img5Click, highLevel(HighLevelLoad::Loaded), kBlockRead + kBlockWrite,
+        {"write 850", 850, &WriteButton, {}, kBlockRead + kBlockWrite, kBlockRead},
+        {"write 438", 438, &WriteButton, {}, kRecordRead + kImageWrite, kRecordRead},
+        {"shift write 850", 850, &WriteButton, highLevel(HighLevelLoad::Loaded), kBlockRead + kBlockWrite,
          kBlockRead},
-        {"shift write 438", 438, &ServoCommands::img5Click, highLevel(HighLevelLoad::Loaded), kRecordRead + kImageWrite,
+        {"shift write 438", 438, &WriteButton, highLevel(HighLevelLoad::Loaded), kRecordRead + kImageWrite,
          kRecordRead},
         // Default then reads the restored values back, as Read does.
-        {"default 850", 850, &ServoCommands::vgcrnrbtnCornerButton9Click, {}, kBlockRead + kDefault + kVersion + kBlockRead,
+        {"default 850", 850, &DefaultButton, {}, kBlockRead + kDefault + kVersion + kBlockRead,
          kBlockRead},
     };
     for (const auto& c : cases) {
@@ -521,7 +521,7 @@ TEST(Backups, EachCommandKeepsThePresentBytesOrSendsNothing)
             if (c.arrange) c.arrange(rig);
             const std::uint16_t address = c.kind == 438 ? 0x55A7 : 0;
             const Bytes present = rig.servoBytes(address, ParameterImageLength(c.kind));
-            (rig.commands.*c.command)();
+            c.command(rig.commands, rig.keyboard);
             ASSERT_EQ(rig.backup.kept.size(), 1u);
             EXPECT_EQ(rig.backup.kept.front(), present);
             EXPECT_EQ(rig.requests(), fails ? c.sentWhenRefused : c.sentWhenKept);
@@ -532,7 +532,7 @@ TEST(Backups, EachCommandKeepsThePresentBytesOrSendsNothing)
     CommandRig rig(850);
     rig.backup.active = true;
     rig.adapter->injectFault(Fault::Refused, 1);
-    rig.commands.vgcrnrbtnCornerButton9Click();
+    DefaultButton(rig.commands, rig.keyboard);
     EXPECT_TRUE(rig.backup.kept.empty());
     EXPECT_EQ(rig.log(), QStringList{BackupReadFailed});
     EXPECT_EQ(rig.requests(), Requests{kBlockRead[0]});
