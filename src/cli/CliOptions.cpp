@@ -110,8 +110,8 @@ ParsedCommandLine parseCliCommandLine(const QStringList& arguments)
         QStringLiteral("Keep no backup of the servo's parameters before write, default, load-svc and flash."));
     const QCommandLineOption yes(QStringLiteral("yes"),
                                  QStringLiteral("flash: answer yes when the servo's model cannot be determined."));
-    parser.addOptions({help, version, simulate, simulateState, simulateSeed, ignoreWrites, replaceServo, json, trace, timeout, output,
-                       dryRun, each, count, yes, noBackup});
+    parser.addOptions({help, version, simulate, simulateState, simulateSeed, ignoreWrites, replaceServo, json, trace,
+                       timeout, output, dryRun, each, count, yes, noBackup});
     parser.addPositionalArgument(QStringLiteral("COMMAND"), QStringLiteral("One of the commands below."),
                                  QStringLiteral("COMMAND [FILE...]"));
 
