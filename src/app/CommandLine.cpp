@@ -46,7 +46,7 @@ struct ProgramParser {
         parser.setApplicationDescription(
             QStringLiteral("Programs digital RC servos through the USB HID programming adapter."));
         screenshot.setFlags(QCommandLineOption::HiddenFromHelp);
-        parser.addOptions({simulate, verbose, trace, screenshot});
+        parser.addOptions({simulate, simulateSeed, verbose, trace, screenshot});
         parser.addPositionalArgument(QStringLiteral("KIND"), QStringLiteral("The simulated servo's kind."),
                                      QStringLiteral("[KIND]"));
     }
@@ -58,6 +58,11 @@ struct ProgramParser {
         QStringLiteral("simulate"),
         QStringLiteral("Use a simulated adapter, plugged in at start with a servo of KIND (850, 855, 438 or 760; "
                        "default 850), instead of a real one.")};
+    const QCommandLineOption simulateSeed{
+        QStringLiteral("simulate-seed"),
+        QStringLiteral("With --simulate: the servo of seed N, with its own name, production date and uninterpreted "
+                       "bytes (default 0: the factory image)."),
+        QStringLiteral("N")};
     const QCommandLineOption verbose{QStringLiteral("verbose"),
                                      QStringLiteral("Also print every line of the message log to standard error.")};
     const QCommandLineOption trace{
@@ -92,6 +97,12 @@ RunOptions parseCommandLine(const QStringList& arguments)
         options.simulateKind = simulatedKind(p.parser.positionalArguments());
     else if (!p.parser.positionalArguments().isEmpty())
         failWith(QStringLiteral("A servo kind is given only with --simulate."));
+    if (p.parser.isSet(p.simulateSeed)) {
+        if (!options.simulateKind) failWith(QStringLiteral("--simulate-seed goes with --simulate."));
+        bool ok = false;
+        options.simulateSeed = p.parser.value(p.simulateSeed).toULongLong(&ok);
+        if (!ok) failWith(QStringLiteral("--simulate-seed needs a whole number of at least 0."));
+    }
     options.verbose = p.parser.isSet(p.verbose);
     options.screenshotPath = p.parser.value(p.screenshot);
     options.traceFile = p.parser.value(p.trace);

@@ -7,6 +7,7 @@
 
 struct RunOptions {
     std::optional<std::int32_t> simulateKind;  // none: the real adapter through hidapi
+    std::uint64_t simulateSeed = 0;            // the simulated servo's own identity; 0: the factory image
     bool verbose = false;                      // every log line also to standard error
     QString screenshotPath;                    // grab the window once a servo is in, then quit
     QString traceFile;                         // every report both ways goes here

@@ -24,6 +24,7 @@ std::unique_ptr<HidController> makeController(const RunOptions& options, std::op
     } else {
         SimulatedAdapter::Config config;
         config.servoKind = *options.simulateKind;
+        config.servoSeed = options.simulateSeed;
         controller = std::make_unique<SimulatedController>(std::make_shared<SimulatedAdapter>(config));
     }
     if (options.traceFile.isEmpty()) return controller;

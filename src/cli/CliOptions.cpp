@@ -90,6 +90,11 @@ ParsedCommandLine parseCliCommandLine(const QStringList& arguments)
         QStringLiteral("With --simulate: the simulated servo's memory is read from FILE at start (when it exists) "
                        "and kept there at the end, with its firmware flash."),
         QStringLiteral("FILE"));
+    const QCommandLineOption simulateSeed(
+        QStringLiteral("simulate-seed"),
+        QStringLiteral("With --simulate: the servo of seed N, with its own name, production date and uninterpreted "
+                       "bytes (default 0: the factory image; a --simulate-state file keeps its own)."),
+        QStringLiteral("N"));
     QCommandLineOption ignoreWrites(QStringLiteral("simulate-ignore-writes"));
     ignoreWrites.setFlags(QCommandLineOption::HiddenFromHelp);
     QCommandLineOption replaceServo(QStringLiteral("simulate-replace-servo"));
@@ -113,8 +118,8 @@ ParsedCommandLine parseCliCommandLine(const QStringList& arguments)
     const QCommandLineOption yes(QStringLiteral("yes"),
                                  QStringLiteral("flash: answer yes when the servo's model cannot be determined; "
                                                 "restore: write without asking."));
-    parser.addOptions({help, version, simulate, simulateState, ignoreWrites, replaceServo, json, trace, timeout, output,
-                       dryRun, each, count, yes, noBackup});
+    parser.addOptions({help, version, simulate, simulateState, simulateSeed, ignoreWrites, replaceServo, json, trace,
+                       timeout, output, dryRun, each, count, yes, noBackup});
     parser.addPositionalArgument(QStringLiteral("COMMAND"), QStringLiteral("One of the commands below."),
                                  QStringLiteral("COMMAND [FILE...]"));
 
@@ -159,10 +164,14 @@ ParsedCommandLine parseCliCommandLine(const QStringList& arguments)
         options.simulateKind = kind;
     }
     options.simulateState = parser.value(simulateState);
+    if (parser.isSet(simulateSeed)) {
+        options.simulateSeed = parser.value(simulateSeed).toULongLong(&ok);
+        if (!ok) return usageError(QStringLiteral("--simulate-seed needs a whole number of at least 0."));
+    }
     options.simulateIgnoresWrites = parser.isSet(ignoreWrites);
     options.simulateReplaceServo = parser.isSet(replaceServo);
-    const bool simulationDetail =
-        !options.simulateState.isEmpty() || options.simulateIgnoresWrites || options.simulateReplaceServo;
+    const bool simulationDetail = !options.simulateState.isEmpty() || parser.isSet(simulateSeed)
+                                  || options.simulateIgnoresWrites || options.simulateReplaceServo;
     if (simulationDetail && !options.simulateKind) return usageError(QStringLiteral("That option needs --simulate."));
 
     const bool isWrite = options.command == CliCommand::Write;

@@ -23,6 +23,7 @@ struct CliOptions {
 
     std::optional<std::int32_t> simulateKind;  // none: the real adapter
     QString simulateState;                     // the simulated servo's memory kept in this file
+    std::uint64_t simulateSeed = 0;            // the simulated servo's own identity; 0: the factory image
     bool simulateIgnoresWrites = false;
     bool simulateReplaceServo = false;
 

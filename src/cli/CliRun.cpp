@@ -118,6 +118,7 @@ int RunCli(const CliOptions& options, CliOutput& out)
     if (options.simulateKind) {
         SimulatedAdapter::Config config;
         config.servoKind = *options.simulateKind;
+        config.servoSeed = options.simulateSeed;
         config.servoIgnoresWrites = options.simulateIgnoresWrites;
         config.replaceServoAfterWrite = options.simulateReplaceServo;
         simulation = {std::make_shared<SimulatedAdapter>(config), options.simulateState};

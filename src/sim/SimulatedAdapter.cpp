@@ -27,7 +27,7 @@ SimulatedAdapter::SimulatedAdapter(Config config) : config_(std::move(config))
     // The state block's bytes after the state byte mean nothing to the tool; give them a pattern.
     for (std::size_t i = 1; i < stateBlock_.size(); ++i) stateBlock_[i] = static_cast<std::uint8_t>(0xC0 + i);
     stateBlock_[0] = config_.startState;
-    setServo(config_.servoKind);
+    setServo(config_.servoKind, config_.servoSeed);
 
     setHandler(cmdAdapterRead, [this](const AdapterReport& r) { return readState(r); });
     setHandler(cmdAdapterWrite, [this](const AdapterReport& r) { return writeState(r); });
@@ -77,10 +77,11 @@ void SimulatedAdapter::unplug()
     plugged_ = false;
 }
 
-void SimulatedAdapter::setServo(std::int32_t kind)
+void SimulatedAdapter::setServo(std::int32_t kind, std::uint64_t seed)
 {
     const FactoryImage* factory = factoryImage(kind);
-    servo_ = factory ? std::make_unique<SimulatedServo>(*factory) : nullptr;
+    servo_ = factory ? std::make_unique<SimulatedServo>(*factory, seed) : nullptr;
+    lastSeed_ = seed;
 }
 
 void SimulatedAdapter::injectFault(Fault fault, std::size_t nth)
@@ -135,7 +136,7 @@ void SimulatedAdapter::benchStep()
         servo_.reset();
         queriesWithoutServo_ = 0;
     } else if (!servo_ && ++queriesWithoutServo_ >= kQueriesBeforeNextServo) {
-        setServo(config_.servoKind);
+        setServo(config_.servoKind, lastSeed_ + 1);
         servoWritten_ = false;
     }
 }

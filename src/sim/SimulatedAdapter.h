@@ -29,8 +29,10 @@ struct SimulatedAdapterConfig {
     std::int32_t servoKind = 850;    // 0: no servo on the adapter
     bool servoIgnoresWrites = false; // the servo acknowledges memory writes but keeps its bytes
     // A person at the bench: once the servo has taken a write, the next version query finds it
-    // removed, and a few queries later a fresh servo of the same kind is attached.
+    // removed, and a few queries later another servo of the same kind is attached, with the seed
+    // after the last one's.
     bool replaceServoAfterWrite = false;
+    std::uint64_t servoSeed = 0;     // the servo's own identity and bytes (see seededRecords); 0: factory image
 };
 
 // One request the adapter received and what it answered (none: no reply came).
@@ -77,9 +79,9 @@ public:
     const std::string& productName() const { return config_.productName; }
     std::uint8_t state() const { return stateBlock_[0]; }
 
-    // The servo on the adapter: a fresh one of `kind` from its factory image (attached or swapped),
-    // or none for kind 0 or an unknown code.
-    void setServo(std::int32_t kind);
+    // The servo on the adapter: a fresh one of `kind` as the servo of `seed` left the factory
+    // (attached or swapped), or none for kind 0 or an unknown code.
+    void setServo(std::int32_t kind, std::uint64_t seed = 0);
     std::int32_t servoKind() const { return servo_ ? servo_->kind() : 0; }
     SimulatedServo* servo() { return servo_.get(); }
     // The servo's boot loader, answering the boot frames 0x80 to 0x83.
@@ -130,6 +132,7 @@ private:
     std::chrono::microseconds latency_{0};
     bool recording_ = true;
     bool servoWritten_ = false;
+    std::uint64_t lastSeed_ = 0;  // of the servo attached last
     unsigned queriesWithoutServo_ = 0;
     std::vector<RecordedExchange> exchanges_;
 };

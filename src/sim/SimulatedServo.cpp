@@ -1,5 +1,7 @@
 #include "sim/SimulatedServo.h"
 
+#include "sim/ServoSeed.h"
+
 #include <algorithm>
 #include <numeric>
 
@@ -19,7 +21,10 @@ auto findRecord(Records& records, std::uint16_t address, std::size_t length) -> 
 
 }  // namespace
 
-SimulatedServo::SimulatedServo(const FactoryImage& factory) : factory_(factory), records_(factory.records) {}
+SimulatedServo::SimulatedServo(const FactoryImage& factory, std::uint64_t seed)
+    : factory_(factory), seed_(seed), asMade_(seededRecords(factory, seed)), records_(asMade_)
+{
+}
 
 std::optional<VersionBytes> SimulatedServo::versionAnswer(bool alternate) const
 {
@@ -65,5 +70,5 @@ bool SimulatedServo::writeImage(const WriteImageRule& rule, std::span<const std:
 
 void SimulatedServo::restoreFactory()
 {
-    records_ = factory_.records;
+    records_ = asMade_;
 }

@@ -45,10 +45,12 @@ bool isHex(const QByteArray& text)
 QByteArray SaveSimulatedState(SimulatedAdapter& adapter)
 {
     QByteArray text = "kind " + QByteArray::number(adapter.servoKind()) + '\n';
-    if (const SimulatedServo* servo = adapter.servo())
+    if (const SimulatedServo* servo = adapter.servo()) {
+        text += "seed " + QByteArray::number(static_cast<qulonglong>(servo->seed())) + '\n';
         for (const MemoryRecord& record : servo->records())
             text += "memory " + QByteArray::number(record.address, 16).rightJustified(4, '0') + ' '
                     + hexOf(record.bytes) + '\n';
+    }
     return text + flashLines(adapter.bootLoader().image());
 }
 
@@ -58,12 +60,16 @@ bool LoadSimulatedState(SimulatedAdapter& adapter, const QByteArray& text)
     if (!servo) return false;
     std::vector<std::pair<std::uint16_t, QByteArray>> records;
     bool kindSeen = false;
+    std::uint64_t seed = 0;
     for (const QByteArray& line : text.split('\n')) {
         const QList<QByteArray> fields = line.trimmed().split(' ');
         bool ok = false;
         if (fields.size() == 2 && fields[0] == "kind") {
             if (fields[1].toInt(&ok) != servo->kind() || !ok) return false;
             kindSeen = true;
+        } else if (fields.size() == 2 && fields[0] == "seed") {
+            seed = fields[1].toULongLong(&ok);
+            if (!ok) return false;
         } else if (fields.size() == 3 && fields[0] == "memory") {
             const auto address = fields[1].toUShort(&ok, 16);
             if (!ok || !isHex(fields[2])) return false;
@@ -77,6 +83,8 @@ bool LoadSimulatedState(SimulatedAdapter& adapter, const QByteArray& text)
     // Checked against the servo's own records before any is changed.
     for (const auto& [address, bytes] : records)
         if (!servo->read(address, static_cast<std::size_t>(bytes.size()))) return false;
+    adapter.setServo(servo->kind(), seed);
+    servo = adapter.servo();
     for (const auto& [address, bytes] : records)
         servo->poke(address, std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                                        static_cast<std::size_t>(bytes.size())));

@@ -7,10 +7,11 @@
 
 namespace {
 
-SimulatedAdapterConfig adapterConfig(std::int32_t kind)
+SimulatedAdapterConfig adapterConfig(std::int32_t kind, std::uint64_t seed)
 {
     SimulatedAdapterConfig config;
     config.servoKind = kind;
+    config.servoSeed = seed;
     return config;
 }
 
@@ -27,8 +28,9 @@ std::string hex(const std::vector<std::uint8_t>& bytes)
 
 }  // namespace
 
-VirtualAdapter::VirtualAdapter(UhidDevice& uhid, ReportLayout layout, std::int32_t kind, std::ostream* log)
-    : uhid_(uhid), layout_(layout), kind_(kind), log_(log), adapter_(adapterConfig(kind))
+VirtualAdapter::VirtualAdapter(UhidDevice& uhid, ReportLayout layout, std::int32_t kind, std::uint64_t seed,
+                               std::ostream* log)
+    : uhid_(uhid), layout_(layout), kind_(kind), seed_(seed), log_(log), adapter_(adapterConfig(kind, seed))
 {
     // An injected unplug takes the adapter off the bus as the request arrives.
     adapter_.setUnplugListener([this] { uhid_.destroy(); });
@@ -87,14 +89,14 @@ bool VirtualAdapter::apply(const ControlCommand& command)
         unplug();
         break;
     case Action::ServoOn:
-        adapter_.setServo(kind_);
+        adapter_.setServo(kind_, seed_);
         break;
     case Action::ServoOff:
         adapter_.setServo(0);
         break;
     case Action::Kind:
         kind_ = command.kind;
-        if (adapter_.servoKind() != 0) adapter_.setServo(kind_);
+        if (adapter_.servoKind() != 0) adapter_.setServo(kind_, seed_);
         break;
     case Action::InjectFault:
         if (command.command)

@@ -15,9 +15,9 @@
 // person or as an injected fault, removes the kernel device; plugging creates it afresh.
 class VirtualAdapter {
 public:
-    // `log`, when given, gets every request and reply in hex and what the adapter did about
-    // control lines and odd reports.
-    VirtualAdapter(UhidDevice& uhid, ReportLayout layout, std::int32_t kind, std::ostream* log);
+    // The servo is of `kind` and `seed` (see SimulatedAdapterConfig); `log`, when given, gets
+    // every request and reply in hex and what the adapter did about control lines and odd reports.
+    VirtualAdapter(UhidDevice& uhid, ReportLayout layout, std::int32_t kind, std::uint64_t seed, std::ostream* log);
 
     // Creates the kernel device. False (errno set) when the kernel refused it.
     bool plug();
@@ -44,6 +44,7 @@ private:
     UhidDevice& uhid_;
     ReportLayout layout_;
     std::int32_t kind_;
+    std::uint64_t seed_;
     std::ostream* log_;
     SimulatedAdapter adapter_;
     std::vector<CommandFault> commandFaults_;

@@ -25,16 +25,19 @@ void requestStop(int)
 
 struct Options {
     std::int32_t kind = 850;
+    std::uint64_t seed = 0;
     ReportLayout layout = ReportLayout::NumberedReports;
     bool log = false;
 };
 
 constexpr const char* kUsage =
-    "Usage: servo-virtual-adapter [--kind K] [--no-report-id] [--log]\n"
+    "Usage: servo-virtual-adapter [--kind K] [--seed N] [--no-report-id] [--log]\n"
     "Serves a simulated servo adapter (USB 0471:13AA, \"Servo Adapter 1.2\") as a kernel HID device\n"
     "through /dev/uhid, plugged in at start. Needs root and the uhid module (modprobe uhid).\n"
     "\n"
     "  --kind K        the servo on the adapter: 850 (default), 855, 438, 760, or 0 for none\n"
+    "  --seed N        a servo of its own name, production date and uninterpreted bytes (default 0:\n"
+    "                  the factory image)\n"
     "  --no-report-id  declare 64-byte reports without a report ID (default: report ID 4 and 63 bytes)\n"
     "  --log           print every request (>) and reply (<) in hex on standard error\n"
     "\n"
@@ -52,8 +55,9 @@ constexpr const char* kUsage =
 Options parseOptions(int argc, char** argv)
 {
     static const option longOptions[] = {
-        {"kind", required_argument, nullptr, 'k'}, {"no-report-id", no_argument, nullptr, 'n'},
-        {"log", no_argument, nullptr, 'l'},        {"help", no_argument, nullptr, 'h'},
+        {"kind", required_argument, nullptr, 'k'}, {"seed", required_argument, nullptr, 's'},
+        {"no-report-id", no_argument, nullptr, 'n'}, {"log", no_argument, nullptr, 'l'},
+        {"help", no_argument, nullptr, 'h'},
         {nullptr, 0, nullptr, 0},
     };
     Options options;
@@ -65,6 +69,15 @@ Options parseOptions(int argc, char** argv)
             if (*optarg == '\0' || *end != '\0' || !knownServoKind(static_cast<std::int32_t>(kind)))
                 usageError(std::string("unknown servo kind '") + optarg + "'");
             options.kind = static_cast<std::int32_t>(kind);
+            break;
+        }
+        case 's': {
+            char* end = nullptr;
+            errno = 0;
+            const unsigned long long seed = std::strtoull(optarg, &end, 10);
+            if (*optarg < '0' || *optarg > '9' || *end != '\0' || errno == ERANGE)
+                usageError(std::string("the seed must be a whole number of at least 0, not '") + optarg + "'");
+            options.seed = seed;
             break;
         }
         case 'n':
@@ -141,7 +154,7 @@ int main(int argc, char** argv)
                   << ". Load the module (modprobe uhid) and run as root.\n";
         return 1;
     }
-    VirtualAdapter adapter(uhid, options.layout, options.kind, options.log ? &std::cerr : nullptr);
+    VirtualAdapter adapter(uhid, options.layout, options.kind, options.seed, options.log ? &std::cerr : nullptr);
     if (!adapter.plug()) {
         std::cerr << "servo-virtual-adapter: the kernel refused the HID device: " << std::strerror(errno) << '\n';
         return 1;

@@ -15,14 +15,19 @@ private slots:
         QTest::addColumn<int>("kind");  // 0: the real adapter
         QTest::addColumn<bool>("verbose");
         QTest::addColumn<QString>("screenshot");
-        QTest::newRow("real adapter") << QStringList{} << 0 << false << QString();
-        QTest::newRow("default kind") << QStringList{"--simulate"} << 850 << false << QString();
-        QTest::newRow("kind after") << QStringList{"--simulate", "855"} << 855 << false << QString();
-        QTest::newRow("kind joined") << QStringList{"--simulate=438"} << 438 << false << QString();
+        QTest::addColumn<qulonglong>("seed");
+        QTest::newRow("real adapter") << QStringList{} << 0 << false << QString() << 0ull;
+        QTest::newRow("default kind") << QStringList{"--simulate"} << 850 << false << QString() << 0ull;
+        QTest::newRow("kind after") << QStringList{"--simulate", "855"} << 855 << false << QString() << 0ull;
+        QTest::newRow("kind joined") << QStringList{"--simulate=438"} << 438 << false << QString() << 0ull;
         QTest::newRow("kind before options") << QStringList{"--simulate", "760", "--verbose"} << 760 << true
-                                             << QString();
+                                             << QString() << 0ull;
         QTest::newRow("screenshot") << QStringList{"--screenshot", "w.png", "--simulate"} << 850 << false
-                                    << QStringLiteral("w.png");
+                                    << QStringLiteral("w.png") << 0ull;
+        QTest::newRow("seed") << QStringList{"--simulate", "--simulate-seed", "42"} << 850 << false << QString()
+                              << 42ull;
+        QTest::newRow("seed joined, kind after") << QStringList{"--simulate-seed=18446744073709551615", "--simulate=855"}
+                                                 << 855 << false << QString() << 18446744073709551615ull;
     }
 
     void readsTheRunOptions()
@@ -31,12 +36,14 @@ private slots:
         QFETCH(int, kind);
         QFETCH(bool, verbose);
         QFETCH(QString, screenshot);
+        QFETCH(qulonglong, seed);
         arguments.prepend(QStringLiteral("servo-programmer"));
 
         const RunOptions options = parseCommandLine(arguments);
         QCOMPARE(options.simulateKind.value_or(0), kind);
         QCOMPARE(options.verbose, verbose);
         QCOMPARE(options.screenshotPath, screenshot);
+        QCOMPARE(qulonglong{options.simulateSeed}, seed);
     }
 
     // --trace records every report both ways, one line each: the clock, the direction, 64 bytes in hex.

@@ -2,6 +2,7 @@
 
 #include "firmware/fwpack/IntelHex.h"
 #include "link/AdapterLock.h"
+#include "sim/SimulatedServo.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -40,6 +41,19 @@ QStringList lines(const QByteArray& text)
     return QString::fromUtf8(text).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+// The name the program shows for the simulated servo of `seed`, from the simulator's bytes.
+QString simulatedName(int kind, std::uint64_t seed)
+{
+    const SimulatedServo servo(*factoryImage(kind), seed);
+    const auto bytes = *servo.read(kind == 438 ? 0x55AA : 64, 8);
+    QString name;
+    for (std::uint8_t byte : bytes) {
+        if (byte == 0) break;
+        name += QLatin1Char(byte == '*' ? ' ' : static_cast<char>(byte));
+    }
+    return name;
+}
+
 class ServoCli : public ::testing::Test {
 protected:
     CliRunner cli;
@@ -66,6 +80,29 @@ TEST_F(ServoCli, InfoTellsEachKindAndItsGateAsJson)
         EXPECT_TRUE(info[QStringLiteral("ok")].toBool());
         // The log goes to standard error with the window's texts; standard output is the document only.
         EXPECT_TRUE(result.err.contains("Adapter plug-in!\nServo plug-in!\n")) << result.err.toStdString();
+    }
+}
+
+// A seed reaches the program as the servo's own identity: its name, and a date that decides the
+// gates (seeds 8k+7 are made before May 2020).
+TEST_F(ServoCli, SimulateSeedGivesAServoOfItsOwn)
+{
+    const struct {
+        int kind;
+        std::uint64_t seed;
+        bool defaultAllowed;
+        bool upfAllowed;
+    } cases[] = {{850, 3, true, true}, {850, 7, false, false}, {855, 12, false, true}, {438, 1, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << " seed " << c.seed);
+        const auto result = cli.run({QStringLiteral("info"), QStringLiteral("--json"), QStringLiteral("--simulate"),
+                                     QString::number(c.kind), QStringLiteral("--simulate-seed"), QString::number(c.seed)});
+        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+        const QJsonObject info = parseJson(result.out);
+        EXPECT_EQ(info[QStringLiteral("name")].toString(), simulatedName(c.kind, c.seed));
+        EXPECT_NE(info[QStringLiteral("name")].toString(), simulatedName(c.kind, 0));
+        EXPECT_EQ(info[QStringLiteral("default_allowed")].toBool(), c.defaultAllowed);
+        EXPECT_EQ(info[QStringLiteral("upf_allowed")].toBool(), c.upfAllowed);
     }
 }
 
@@ -155,9 +192,14 @@ TEST_F(ServoCli, EachWritesServosAttachedOneAfterTheOther)
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
     const QStringList out = lines(result.out);
     ASSERT_EQ(out.size(), 2);
-    for (const QString& line : out)
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("^SV 850HV  ok  \\d+\\.\\d\\d s$")).match(line).hasMatch())
+    // The bench's second servo is another one, with a name of its own.
+    for (int i = 0; i < out.size(); ++i) {
+        const QString line = out[i];
+        EXPECT_TRUE(line.startsWith(simulatedName(850, static_cast<std::uint64_t>(i)) + QStringLiteral("  ok  ")))
             << line.toStdString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("  ok  \\d+\\.\\d\\d s$")).match(line).hasMatch()) << line.toStdString();
+    }
+    ASSERT_NE(simulatedName(850, 0), simulatedName(850, 1));
     // The second servo was a fresh one: it was detected, written and verified after the first left.
     EXPECT_EQ(result.err.count("Servo plug-in!"), 2);
     EXPECT_EQ(result.err.count("Servo remove!"), 1);
@@ -179,7 +221,7 @@ TEST_F(ServoCli, CtrlCEndsTheBatchBetweenServos)
     out += process->readAllStandardOutput();
     const QByteArray err = process->readAllStandardError();
     // Every servo whose write began was finished and reported.
-    const int reported = static_cast<int>(out.count("SV 850HV  ok"));
+    const int reported = static_cast<int>(out.count("  ok  "));
     EXPECT_EQ(static_cast<int>(err.count("Success write parameter!")), reported);
     EXPECT_TRUE(err.endsWith(QStringLiteral("%1 servo(s) written.\n").arg(reported).toUtf8())) << err.toStdString();
 }
@@ -338,6 +380,8 @@ TEST_F(ServoCli, ExitCodesOfFailures)
         {{QStringLiteral("frobnicate")}, 2, "Unknown command 'frobnicate'."},
         {{QStringLiteral("write")}, 2, "Wrong number of files for 'write'."},
         {{QStringLiteral("info"), QStringLiteral("--simulate"), QStringLiteral("999")}, 2, "Unknown servo kind '999'"},
+        {{QStringLiteral("info"), QStringLiteral("--simulate"), QStringLiteral("850"), QStringLiteral("--simulate-seed"), QStringLiteral("-1")}, 2, "--simulate-seed needs a whole number"},
+        {{QStringLiteral("info"), QStringLiteral("--simulate-seed"), QStringLiteral("3")}, 2, "That option needs --simulate."},
         {{QStringLiteral("read"), QStringLiteral("-o"), QStringLiteral("x.txt")}, 2, "-o needs a file ending in .svo or .json."},
         {{QStringLiteral("write"), QStringLiteral("missing.svo"), QStringLiteral("--simulate"), QStringLiteral("850")}, 3, "Cannot open file missing.svo"},
         {{QStringLiteral("write"), QStringLiteral("bad.json"), QStringLiteral("--simulate"), QStringLiteral("850")}, 3, "bad.json: travel_range"},
@@ -355,7 +399,7 @@ TEST_F(ServoCli, HelpListsCommandsAndExitCodes)
 {
     const auto result = cli.run({QStringLiteral("--help")});
     EXPECT_EQ(result.exitCode, 0);
-    for (const char* text : {"dump-svc FILE", "write FILE --each", "4  verification mismatch", "--simulate <KIND>"})
+    for (const char* text : {"dump-svc FILE", "write FILE --each", "4  verification mismatch", "--simulate <KIND>", "--simulate-seed <N>"})
         EXPECT_TRUE(result.out.contains(text)) << text;
 }
 

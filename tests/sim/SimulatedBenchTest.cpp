@@ -58,18 +58,58 @@ TEST(SimulatedServoBehaviour, BenchReplacesTheServoAfterAWrite)
     EXPECT_EQ(firstByteAt(adapter, 0x0000), factory);
 }
 
+// Each servo the bench attaches is another one: the seed after the last one's.
+TEST(SimulatedServoBehaviour, BenchAttachesServosOfTheirOwn)
+{
+    for (std::uint64_t first : {0, 10}) {
+        SCOPED_TRACE(first);
+        SimulatedAdapter adapter({.replaceServoAfterWrite = true, .servoSeed = first});
+        std::vector<MemoryRecord> seen{adapter.servo()->records()};
+        for (std::uint64_t next = first + 1; next <= first + 2; ++next) {
+            const std::uint8_t travel = firstByteAt(adapter, 0x0004);
+            ASSERT_TRUE(adapter.transact(request(0xCB, 0x0004, 1, static_cast<std::uint8_t>(travel + 1))));
+            adapter.transact(request(0x8A, 0, 0, 0x04));
+            ASSERT_EQ(adapter.servoKind(), 0) << "the written servo left";
+            for (int i = 0; i < 10 && adapter.servoKind() == 0; ++i) adapter.transact(request(0x8A, 0, 0, 0x04));
+            ASSERT_EQ(adapter.servoKind(), 850);
+            const SimulatedServo expected(*factoryImage(850), next);
+            EXPECT_EQ(adapter.servo()->records().front().bytes, expected.records().front().bytes) << next;
+            for (const MemoryRecord& before : seen) EXPECT_NE(adapter.servo()->records().front().bytes, before.bytes) << next;
+            seen.push_back(adapter.servo()->records().front());
+        }
+    }
+}
+
 TEST(SimulatedState, MemoryGoesFromOneAdapterToTheNext)
 {
     SimulatedAdapter first;
     const std::uint8_t changed = static_cast<std::uint8_t>(firstByteAt(first, 0x0000) + 7);
     ASSERT_TRUE(first.transact(request(0xCB, 0x0000, 1, changed)));
     const QByteArray state = SaveSimulatedState(first);
-    EXPECT_TRUE(state.startsWith("kind 850\nmemory 0000 "));
+    EXPECT_TRUE(state.startsWith("kind 850\nseed 0\nmemory 0000 "));
 
     SimulatedAdapter second;
     ASSERT_TRUE(LoadSimulatedState(second, state));
     EXPECT_EQ(firstByteAt(second, 0x0000), changed);
     EXPECT_EQ(SaveSimulatedState(second), state);
+}
+
+// A seeded servo stays itself across runs, even when the next run does not ask for its seed:
+// what it holds, and what restore defaults brings back.
+TEST(SimulatedState, SeededServoKeepsItsOwnBytesAcrossRuns)
+{
+    SimulatedAdapter first({.servoSeed = 9});
+    const std::vector<MemoryRecord> made = first.servo()->records();
+    const std::uint8_t changed = static_cast<std::uint8_t>(firstByteAt(first, 0x0004) + 3);
+    ASSERT_TRUE(first.transact(request(0xCB, 0x0004, 1, changed)));
+    const QByteArray state = SaveSimulatedState(first);
+
+    SimulatedAdapter second;
+    ASSERT_TRUE(LoadSimulatedState(second, state));
+    EXPECT_EQ(firstByteAt(second, 0x0004), changed);
+    EXPECT_EQ(SaveSimulatedState(second), state);
+    ASSERT_TRUE(second.transact(request(0x5A, 0, 1)));
+    EXPECT_EQ(second.servo()->records().front().bytes, made.front().bytes);
 }
 
 TEST(SimulatedState, RefusedStatesChangeNothing)
@@ -82,6 +122,7 @@ TEST(SimulatedState, RefusedStatesChangeNothing)
         QByteArray("kind 850\nmemory 0000 0g\n"),              // not hex
         QByteArray("kind 850\nmemory 7000 00\n"),              // no record there
         QByteArray("kind 850\nsomething else\n"),
+        QByteArray(state).replace("seed 0", "seed -1"),         // not a seed
     };
     for (const QByteArray& text : refused) {
         SimulatedAdapter adapter;
