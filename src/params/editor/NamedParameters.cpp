@@ -9,7 +9,7 @@ namespace {
 // The value in the readable format's digits, with the window's unit.
 QString preciseText(const ParameterField& field, const ParameterEditor& editor)
 {
-    const QString number = QString::fromLatin1(numberText(field, editor, fieldNumber(field, editor)));
+    const QString number = QString::fromLatin1(numberText(field, fieldNumber(field, editor)));
     return field.level ? number + QLatin1Char(' ') + (editor.*field.level).unit() : number;
 }
 

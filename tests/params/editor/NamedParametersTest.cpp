@@ -187,15 +187,14 @@ TEST_F(NamedParametersTest, AComparerKeptForManyBlocksComparesAsAFreshOne)
 TEST_F(NamedParametersTest, LevelNumbersCarryEnoughDigitsForEveryByte)
 {
     for (std::int32_t kind : {kKind850, kKind438}) {
-        HeadlessEditor sheet(kind);
         for (const ParameterField& field : parameterFields(kind)) {
             if (!field.level) continue;
             for (int b = 0; b < 256; ++b) {
                 const double shown = field.type == FieldType::LevelPercent
                                          ? levelPercentFromByte(std::uint8_t(b))
                                          : levelSecondsFromByte(*field.timeUnit, std::uint8_t(b));
-                const QByteArray text = numberText(field, sheet.editor(), shown);
-                ASSERT_EQ(numberState(field, sheet.editor(), text.toDouble()), b) << field.key << " " << text.constData();
+                const QByteArray text = numberText(field, shown);
+                ASSERT_EQ(numberState(field, text.toDouble()), b) << field.key << " " << text.constData();
                 EXPECT_LE(text.size() - text.indexOf('.') - 1, 3) << field.key << " " << text.constData();
             }
         }
