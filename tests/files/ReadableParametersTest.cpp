@@ -369,6 +369,9 @@ TEST(ReadableParameters, FileValuesWinOverTheEditorsRules)
          option850::SanwaSsr, 2878, 50},
         {"SSR off with travel", withFlags(option850::SanwaSsr, 40), R"({ "travel_range": 255, "sanwa_ssr": false })", 0,
          15312, 255},
+        // A block with both mode bits shows narrow band; switching that off clears both.
+        {"both modes held, both off", withFlags(option850::NarrowBand | option850::SanwaSsr, 100),
+         R"({ "narrow_band": false, "sanwa_ssr": false })", 0, 15312, 100},
     };
     for (const auto& c : cases) {
         const ReadableResult r = readReadableParameters(document(kKind850, c.parameters), kKind850, c.base.data());

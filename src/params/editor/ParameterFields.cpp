@@ -36,7 +36,9 @@ constexpr OwnedBits tuningPower(std::size_t set)
     return whole(block850::TuningSets[set].power);
 }
 
-// Either input mode rewrites the stored pulse range, bytes 0 to 3.
+// Either input mode rewrites the stored pulse range, bytes 0 to 3, and both mode bits: the one
+// is set only with the other cleared, so a block that holds both loses the one not asked for.
+constexpr std::uint8_t kInputModeBits850 = option850::NarrowBand | option850::SanwaSsr;
 constexpr OwnedBits kPulse0 = whole(block850::PulseUpper), kPulse1 = whole(block850::PulseUpper + 1),
                     kPulse2 = whole(block850::PulseLower), kPulse3 = whole(block850::PulseLower + 1);
 
@@ -59,9 +61,9 @@ const ParameterField kFields850[] = {
     {.key = "inversion", .caption = "Inversion", .type = FieldType::Switch, .box = &PE::ckInv,
      .owns = {bits(block850::OptionFlags, kInversionBits850)}},
     {.key = "narrow_band", .caption = "Narrow Band", .type = FieldType::Switch, .box = &PE::ckNB,
-     .owns = {bits(block850::OptionFlags, option850::NarrowBand), kPulse0, kPulse1, kPulse2, kPulse3}},
+     .owns = {bits(block850::OptionFlags, kInputModeBits850), kPulse0, kPulse1, kPulse2, kPulse3}},
     {.key = "sanwa_ssr", .caption = "SANWA SSR", .type = FieldType::Switch, .box = &PE::ckSSR,
-     .owns = {bits(block850::OptionFlags, option850::SanwaSsr), kPulse0, kPulse1, kPulse2, kPulse3}},
+     .owns = {bits(block850::OptionFlags, kInputModeBits850), kPulse0, kPulse1, kPulse2, kPulse3}},
     {.key = "lose_ppm_protection", .caption = "Lose PPM Protection", .type = FieldType::Choice,
      .list = &PE::cbbLostPPM,
      .owns = {bits(block850::OptionFlags, option850::LostSignalHold | option850::LostSignalNeutral)}},
