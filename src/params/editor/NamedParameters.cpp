@@ -31,6 +31,12 @@ QList<ParameterChange> changedParameters(std::int32_t kind, const std::uint8_t* 
     return ParameterComparer(kind).changed(before, after);
 }
 
+ParameterComparer::ParameterComparer(std::int32_t kind) : was_(kind), is_(kind)
+{
+    keepHeldValues(kind, was_.editor());
+    keepHeldValues(kind, is_.editor());
+}
+
 QList<ParameterChange> ParameterComparer::changed(const std::uint8_t* before, const std::uint8_t* after)
 {
     QList<ParameterChange> changes;
