@@ -29,12 +29,29 @@ LevelSpinBox::LevelSpinBox(LevelEditor& model, QWidget* parent) : QAbstractSpinB
     connect(this, &QAbstractSpinBox::editingFinished, this, &LevelSpinBox::commitText);
 }
 
+double LevelSpinBox::value() const
+{
+    return model_.value();
+}
+
+double LevelSpinBox::minimum() const
+{
+    return model_.lowest();
+}
+
+double LevelSpinBox::maximum() const
+{
+    return model_.highest();
+}
+
 void LevelSpinBox::stepBy(int steps)
 {
     commitText();
     model_.enterValue(model_.value() + steps * model_.step());
 }
 
+// Any number is acceptable as typed, also one beyond the limits: the model limits it when it is
+// entered, so that a shown value below the design range is never refused or corrected on its way.
 QValidator::State LevelSpinBox::validate(QString& input, int&) const
 {
     const QString number = numberPart(input, model_.unit());
@@ -51,8 +68,8 @@ QValidator::State LevelSpinBox::validate(QString& input, int&) const
 QAbstractSpinBox::StepEnabled LevelSpinBox::stepEnabled() const
 {
     StepEnabled enabled = StepNone;
-    if (model_.value() < model_.max()) enabled |= StepUpEnabled;
-    if (model_.value() > model_.min()) enabled |= StepDownEnabled;
+    if (model_.value() < model_.highest()) enabled |= StepUpEnabled;
+    if (model_.value() > model_.lowest()) enabled |= StepDownEnabled;
     return enabled;
 }
 

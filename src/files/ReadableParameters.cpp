@@ -150,13 +150,13 @@ Refusal apply(const Present& p, ParameterEditor& editor, int held, int& state)
         return wrongType(key, QStringLiteral("a whole number"), p.value);
     const NumberRange range = fieldRange(field, editor);
     const bool inRange = number >= range.min && number <= range.max;
-    // A value the block already holds stays acceptable even beyond the editor's range: level
-    // bytes can show values the level editors do not let a user type.
-    const bool unchanged = numberRepresentable(field, editor, number) &&
-                           numberState(field, editor, number) == held;
-    if (!inRange && !unchanged)
+    // The editor's range limits what a user types, not what a servo holds: beyond it, a value
+    // the block already holds, or one this format writes for a value a servo can hold, is taken.
+    const bool heldByAServo = numberRepresentable(field, number) &&
+                              (numberState(field, number) == held || numberWrittenForAHeldValue(field, number));
+    if (!inRange && !heldByAServo)
         return refuse(key, QStringLiteral("%1 is outside %2").arg(described(p.value), rangeText(field, range)));
-    state = numberState(field, editor, number);
+    state = numberState(field, number);
     setFieldNumber(field, editor, number);
     return {};
 }
@@ -229,6 +229,7 @@ QByteArray writeReadableParameters(std::int32_t kind, const std::uint8_t* block,
     const std::size_t length = editorBlockLength(kind);
     if (length == 0) return {};
     HeadlessEditor sheet(kind);
+    keepHeldValues(kind, sheet.editor());
     sheet.show(block);
     const ParameterEditor& editor = sheet.editor();
 
@@ -247,7 +248,7 @@ QByteArray writeReadableParameters(std::int32_t kind, const std::uint8_t* block,
         switch (field.type) {
         case FieldType::Switch: text = fieldState(field, editor) ? "true" : "false"; break;
         case FieldType::Choice: text = jsonString(fieldChoices(field, editor).value(fieldState(field, editor))); break;
-        default: text = numberText(field, editor, fieldNumber(field, editor)); break;
+        default: text = numberText(field, fieldNumber(field, editor)); break;
         }
         parameters.add(field.key, text);
     }
@@ -309,6 +310,7 @@ ReadableResult readReadableParameters(const QByteArray& json, std::int32_t servo
                      [](const Present& a, const Present& b) { return applicationRank(a) < applicationRank(b); });
 
     HeadlessEditor sheet(kind);
+    keepHeldValues(kind, sheet.editor());
     sheet.show(start.data());
     QList<int> held, wanted(present.size());
     for (const Present& p : present) held.append(fieldState(*p.field, sheet.editor()));

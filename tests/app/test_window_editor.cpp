@@ -152,6 +152,63 @@ private slots:
         QCOMPARE(spin->validate(typing, cursor), QValidator::Invalid);
     }
 
+    // A servo can hold a level the field would not let a user type: it shows as itself, the
+    // field's limits take it in, and the editor writes it back as the byte it was.
+    void levelHeldBeyondItsRangeShowsAsItself()
+    {
+        WindowHarness h;
+        h.editorHoldsValues();
+        ParameterEditor& e = h.context->editor;
+        const ParamPage& p = *h.form->cxtbsht1;
+        std::array<std::uint8_t, 95> block{};
+        block[37] = 0x80;  // overload protection on
+        block[57] = 73;    // level 3 power: 28.627 %, below the field's 29.0
+        block[58] = 255;   // level 3 time: 26.01 s, above the field's 10.5
+        h.context->blockEditor.ShowParameters850(block.data());
+
+        LevelSpinBox* power = p.edtL3PWM;
+        const double held = e.edtL3PWM.value();
+        QCOMPARE(power->text(), QStringLiteral("28.6 %"));
+        QVERIFY(held < 28.63 && held > 28.62);
+        QCOMPARE(power->property("value").toDouble(), held);
+        QCOMPARE(power->property("minimum").toDouble(), held);
+        QCOMPARE(power->property("maximum").toDouble(), 100.0);
+        QCOMPARE(p.edtL3Time->text(), QStringLiteral("26.0 S"));
+        QCOMPARE(p.edtL3Time->property("maximum").toDouble(), e.edtL3Time.value());
+
+        // Passing through, stepping below it or typing less leave the servo's value.
+        QTest::keyClick(power, Qt::Key_Return);
+        QTest::keyClick(power, Qt::Key_Down);
+        QCOMPARE(e.edtL3PWM.value(), held);
+        power->findChild<QLineEdit*>()->setText(QStringLiteral("20"));
+        QTest::keyClick(power, Qt::Key_Return);
+        QCOMPARE(e.edtL3PWM.value(), held);
+        QCOMPARE(power->text(), QStringLiteral("28.6 %"));
+
+        std::array<std::uint8_t, 95> out;
+        out.fill(0xFF);
+        h.context->blockEditor.BuildParameters850(out.data());
+        QCOMPARE(int(out[57]), 73);
+        QCOMPARE(int(out[58]), 255);
+
+        // Stepping works from it and comes back to it.
+        QTest::keyClick(power, Qt::Key_Up);
+        QCOMPARE(power->text(), QStringLiteral("28.7 %"));
+        QTest::keyClick(power, Qt::Key_Down);
+        QCOMPARE(e.edtL3PWM.value(), held);
+
+        // A level within the range gives the field its design limits back.
+        block[57] = 74;
+        block[58] = 14;
+        h.context->blockEditor.ShowParameters850(block.data());
+        QCOMPARE(power->text(), QStringLiteral("29.0 %"));
+        QCOMPARE(power->property("minimum").toDouble(), 29.0);
+        QCOMPARE(p.edtL3Time->property("maximum").toDouble(), 10.5);
+        power->findChild<QLineEdit*>()->setText(QStringLiteral("20"));
+        QTest::keyClick(power, Qt::Key_Return);
+        QCOMPARE(e.edtL3PWM.value(), 29.0);
+    }
+
     void levelEditorUsesAsciiDigitsAndTheLocaleSeparator_data()
     {
         QTest::addColumn<QString>("locale");

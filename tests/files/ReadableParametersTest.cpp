@@ -161,7 +161,7 @@ TEST(ReadableParameters, OtherKindsHaveTheirOwnKeys)
     EXPECT_EQ(p438.keys().join(' '), "damping_factor inversion lose_ppm_protection narrow_band overload_protection "
                                      "pwm_power_percent sensitivity soft_start travel_range");
     EXPECT_EQ(p438["overload_protection"].toObject().keys().join(' '), "levels");
-    EXPECT_EQ(p438["travel_range"].toInt(), 130);
+    EXPECT_EQ(p438["travel_range"].toInt(), 100);  // the record's own, below the editor's 130
     EXPECT_EQ(p438["lose_ppm_protection"].toString(), "Release");
     EXPECT_EQ(doc438["raw"].toString().size(), 2 * kRecord438Length);
 
@@ -271,7 +271,9 @@ TEST(ReadableParameters, APartialFileChangesOnlyItsKeysBytes)
         {"850 power", kKind850, typical850(), R"({ "pwm_power_percent": 50 })", {15, 17, 18, 19}},
         {"850 inversion", kKind850, typical850(), R"({ "inversion": true })", {37}},
         {"850 one level", kKind850, typical850(), R"({ "overload_protection": { "levels": [ {}, { "time_s": 3.0 } ] } })", {56}},
-        {"850 same values", kKind850, unusual850(), R"({ "travel_range": 1, "servo_neutral": -127, "damping_factor": 600 })", {}},
+        {"850 same values", kKind850, unusual850(), R"({ "travel_range": 0, "servo_neutral": -128, "damping_factor": 700 })", {}},
+        {"850 values the window shows", kKind850, unusual850(),
+         R"({ "travel_range": 1, "servo_neutral": -127, "damping_factor": 600 })", {4, 5, 6, 10, 11, 40, 41, 42, 43, 44}},
         {"855 power", kKind855, typical855(), R"({ "pwm_power_percent": 100 })", {18}},
         {"855 ProPTL", kKind855, typical855(), R"({ "proptl_s": 0.3 })", {54}},
         {"438 travel", kKind438, typical438(), R"({ "travel_range": 140 })", {8, 9}},
@@ -286,6 +288,40 @@ TEST(ReadableParameters, APartialFileChangesOnlyItsKeysBytes)
                                                          typical850().data());
     EXPECT_EQ(travel.block[block850::Travel], 140);
     EXPECT_EQ(travel.block[block850::TravelCopy], 140);
+}
+
+// The editor's ranges limit what a user types, not what a servo holds: the numbers the format
+// writes for bytes outside them are taken back as those bytes.
+TEST(ReadableParameters, ValuesBeyondTheEditorsRangesThatAServoHoldsAreTaken)
+{
+    const struct {
+        std::int32_t kind;
+        QByteArray parameters;
+        std::vector<std::pair<std::size_t, std::uint8_t>> bytes;
+    } cases[] = {
+        {kKind850, R"({ "overload_protection": { "levels": [ {}, {}, { "pwm_power_percent": 28.63 } ] } })", {{57, 73}}},
+        {kKind850, R"({ "overload_protection": { "levels": [ { "pwm_power_percent": 0.0 } ] } })", {{53, 0}}},
+        {kKind850, R"({ "overload_protection": { "levels": [ { "time_s": 26.01 } ] } })", {{54, 255}}},
+        {kKind850, R"({ "travel_range": 0 })", {{4, 0}, {5, 0}}},
+        {kKind850, R"({ "servo_neutral": -128 })", {{6, 0}}},
+        {kKind850, R"({ "damping_factor": 20 })", {{10, 0}, {11, 20}, {39, 0}, {40, 20}, {41, 0}, {42, 20}, {43, 0}, {44, 20}}},
+        {kKind850, R"({ "damping_factor": 65535 })", {{10, 255}, {11, 255}, {39, 255}, {40, 255}, {41, 255}, {42, 255}, {43, 255}, {44, 255}}},
+        {kKind850, R"({ "pwm_power_percent": 0.0 })", {{15, 236}, {17, 0}, {18, 0}, {19, 0}}},
+        {kKind850, R"({ "pwm_power_percent": 38.8 })", {{15, 79}, {17, 99}, {18, 99}, {19, 99}}},
+        {kKind855, R"({ "pwm_power_percent": 0.4 })", {{18, 1}}},
+        {kKind438, R"({ "travel_range": 0 })", {{8, 0}, {9, 0}}},
+        {kKind438, R"({ "damping_factor": 200 })", {{1, 200}}},
+        {kKind438, R"({ "pwm_power_percent": 19.6 })", {{6, 50}}},
+        {kKind438, R"({ "overload_protection": { "levels": [ {}, { "pwm_power_percent": 1.2 } ] } })", {{14, 3}}},
+    };
+    for (const auto& c : cases) {
+        const Block base = c.kind == kKind850 ? typical850() : c.kind == kKind855 ? typical855() : typical438();
+        const ReadableResult r = readReadableParameters(document(c.kind, c.parameters), c.kind, base.data());
+        ASSERT_TRUE(r.ok) << c.parameters.toStdString() << ": " << r.message.toStdString();
+        Block expected = base;
+        for (auto [offset, value] : c.bytes) expected[offset] = value;
+        EXPECT_EQ(differences(expected, r.block), std::vector<std::size_t>{}) << c.parameters.toStdString();
+    }
 }
 
 TEST(ReadableParameters, RawTakesThePlaceOfTheServosBytes)
@@ -333,6 +369,9 @@ TEST(ReadableParameters, FileValuesWinOverTheEditorsRules)
          option850::SanwaSsr, 2878, 50},
         {"SSR off with travel", withFlags(option850::SanwaSsr, 40), R"({ "travel_range": 255, "sanwa_ssr": false })", 0,
          15312, 255},
+        // A block with both mode bits shows narrow band; switching that off clears both.
+        {"both modes held, both off", withFlags(option850::NarrowBand | option850::SanwaSsr, 100),
+         R"({ "narrow_band": false, "sanwa_ssr": false })", 0, 15312, 100},
     };
     for (const auto& c : cases) {
         const ReadableResult r = readReadableParameters(document(kKind850, c.parameters), kKind850, c.base.data());
@@ -415,19 +454,30 @@ TEST(ReadableParameters, RefusedFilesNameTheKey)
         {document(kKind850, R"({ "overload_protection": { "levels": { "0": {} } } })"), kKind850,
          "overload_protection.levels: expected an array, found an object"},
         {document(kKind850, R"({ "travel_range": 300 })"), kKind850, "travel_range: 300 is outside 1..255"},
-        {document(kKind850, R"({ "travel_range": 0 })"), kKind850, "travel_range: 0 is outside 1..255"},
-        {document(kKind850, R"({ "servo_neutral": -128 })"), kKind850, "servo_neutral: -128 is outside -127..127"},
-        {document(kKind850, R"({ "damping_factor": 20 })"), kKind850, "damping_factor: 20 is outside 50..600"},
-        {document(kKind438, R"({ "travel_range": 100 })", R"(, "raw": ")" + raw438 + "\""), kKind438,
-         "travel_range: 100 is outside 130..255"},
-        {document(kKind438, R"({ "damping_factor": 200 })", R"(, "raw": ")" + raw438 + "\""), kKind438,
-         "damping_factor: 200 is outside 5..100"},
+        {document(kKind850, R"({ "travel_range": -1 })"), kKind850, "travel_range: -1 is outside 1..255"},
+        {document(kKind850, R"({ "servo_neutral": -129 })"), kKind850, "servo_neutral: -129 is outside -127..127"},
+        {document(kKind850, R"({ "servo_neutral": 128 })"), kKind850, "servo_neutral: 128 is outside -127..127"},
+        {document(kKind850, R"({ "damping_factor": 65536 })"), kKind850, "damping_factor: 65536 is outside 50..600"},
+        {document(kKind850, R"({ "pwm_power_percent": 39.1 })"), kKind850, "pwm_power_percent: 39.1 is outside 39.2..100.0"},
+        {document(kKind438, R"({ "travel_range": 256 })", R"(, "raw": ")" + raw438 + "\""), kKind438,
+         "travel_range: 256 is outside 130..255"},
+        {document(kKind438, R"({ "damping_factor": 256 })", R"(, "raw": ")" + raw438 + "\""), kKind438,
+         "damping_factor: 256 is outside 5..100"},
         {document(kKind855, R"({ "pwm_power_percent": 0.5 })"), kKind855, "pwm_power_percent: 0.5 is outside 0.8..100.0"},
         {document(kKind855, R"({ "proptl_s": 25.6 })"), kKind855, "proptl_s: 25.6 is outside 0.0..25.5"},
-        {document(kKind850, R"({ "overload_protection": { "levels": [ { "pwm_power_percent": 20 } ] } })"), kKind850,
-         "overload_protection.levels.0.pwm_power_percent: 20 is outside 29.0..100.0"},
+        // Between the range and 28.63, the text of byte 73; no byte is written as 28.64 or 28.6.
+        {document(kKind850, R"({ "overload_protection": { "levels": [ { "pwm_power_percent": 28.64 } ] } })"), kKind850,
+         "overload_protection.levels.0.pwm_power_percent: 28.64 is outside 29.0..100.0"},
+        {document(kKind850, R"({ "overload_protection": { "levels": [ { "pwm_power_percent": 28.6 } ] } })"), kKind850,
+         "overload_protection.levels.0.pwm_power_percent: 28.6 is outside 29.0..100.0"},
+        {document(kKind850, R"({ "overload_protection": { "levels": [ { "pwm_power_percent": -1 } ] } })"), kKind850,
+         "overload_protection.levels.0.pwm_power_percent: -1 is outside 29.0..100.0"},
+        {document(kKind850, R"({ "overload_protection": { "levels": [ { "pwm_power_percent": 100.1 } ] } })"), kKind850,
+         "overload_protection.levels.0.pwm_power_percent: 100.1 is outside 29.0..100.0"},
         {document(kKind850, R"({ "overload_protection": { "levels": [ { "time_s": 11 } ] } })"), kKind850,
          "overload_protection.levels.0.time_s: 11 is outside 0.0..10.5"},
+        {document(kKind850, R"({ "overload_protection": { "levels": [ { "time_s": 26.1 } ] } })"), kKind850,
+         "overload_protection.levels.0.time_s: 26.1 is outside 0.0..10.5"},
         {document(kKind438, R"({ "overload_protection": { "levels": [ { "time_s": 19.7 } ] } })",
                   R"(, "raw": ")" + raw438 + "\""),
          kKind438, "overload_protection.levels.0.time_s: 19.7 is outside 0.0..19.6"},

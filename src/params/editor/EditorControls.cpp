@@ -46,7 +46,7 @@ TrackBar::TrackBar(int min, int max, int position, QObject* parent)
 
 void TrackBar::setPosition(int position)
 {
-    position = std::clamp(position, min_, std::max(min_, max_));
+    if (clamps_) position = std::clamp(position, min_, std::max(min_, max_));
     if (position == position_) return;
     position_ = position;
     emit positionChanged(position_);
@@ -66,6 +66,11 @@ void TrackBar::setMax(int max)
     if (min_ > max_) min_ = max_;
     emit rangeChanged(min_, max_);
     setPosition(position_);
+}
+
+void TrackBar::keepAnyPosition()
+{
+    clamps_ = false;
 }
 
 void CheckBox::setChecked(bool checked)
@@ -103,11 +108,29 @@ void ChoiceList::deleteItem(int index)
 }
 
 LevelEditor::LevelEditor(double min, double max, double value, double step, QString unit, QObject* parent)
-    : EditorControl(parent), min_(min), max_(max), value_(value), step_(step), unit_(std::move(unit))
+    : EditorControl(parent), min_(min), max_(max), value_(value), step_(step), given_(value), unit_(std::move(unit))
 {
 }
 
+double LevelEditor::lowest() const
+{
+    return std::min(min_, given_);
+}
+
+double LevelEditor::highest() const
+{
+    return std::max(max_, given_);
+}
+
 void LevelEditor::setValue(double value)
+{
+    const bool wasWidened = lowest() != min_ || highest() != max_;
+    given_ = value;
+    if (wasWidened || lowest() != min_ || highest() != max_) emit rangeChanged();
+    change(value);
+}
+
+void LevelEditor::change(double value)
 {
     if (value == value_) return;
     value_ = value;
@@ -122,7 +145,7 @@ void LevelEditor::setMax(double max)
 
 void LevelEditor::enterValue(double value)
 {
-    setValue(std::clamp(value, min_, max_));
+    change(std::clamp(value, lowest(), highest()));
 }
 
 QString LevelEditor::displayText() const

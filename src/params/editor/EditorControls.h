@@ -59,6 +59,9 @@ public:
     void setPosition(int position);
     void setMin(int min);
     void setMax(int max);
+    // From now on every position is kept as given, in range or not: for an editor that carries
+    // a block's bytes as they are rather than as the window shows them. The range stays as set.
+    void keepAnyPosition();
 
 signals:
     void positionChanged(int position);
@@ -66,6 +69,7 @@ signals:
 
 private:
     int min_, max_, position_;
+    bool clamps_ = true;
 };
 
 // toggled fires on every change of the checked state, programmatic ones included.
@@ -108,18 +112,28 @@ private:
 
 // A spin editor that keeps the exact value it is given; its range limits user input only,
 // and it shows one decimal followed by its unit.
+//
+// A servo can hold a level outside the range (29 % is byte 73, which itself shows as 28.6 %).
+// Such a value is shown as itself, and the limits of user input widen to take it in: the field
+// never holds a value beyond its own limits, stepping works from there, and the user can step
+// away and come back to what the servo holds. The widening lasts until the next value given.
 class LevelEditor : public EditorControl {
     Q_OBJECT
 public:
     LevelEditor(double min, double max, double value, double step, QString unit, QObject* parent = nullptr);
     double value() const { return value_; }
+    // The design range: what a user may type, and what the readable format names.
     double min() const { return min_; }
     double max() const { return max_; }
+    // The limits of user input: the range widened to the value last given.
+    double lowest() const;
+    double highest() const;
     double step() const { return step_; }
     const QString& unit() const { return unit_; }
+    // A value given by a display or a file; kept exactly, whatever the range.
     void setValue(double value);
     void setMax(double max);
-    // User input: limited to the range.
+    // User input: limited to lowest()..highest().
     void enterValue(double value);
     QString displayText() const;
 
@@ -128,6 +142,9 @@ signals:
     void rangeChanged();
 
 private:
+    void change(double value);
+
     double min_, max_, value_, step_;
+    double given_;  // the value last given by setValue
     QString unit_;
 };

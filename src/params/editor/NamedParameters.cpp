@@ -9,7 +9,7 @@ namespace {
 // The value in the readable format's digits, with the window's unit.
 QString preciseText(const ParameterField& field, const ParameterEditor& editor)
 {
-    const QString number = QString::fromLatin1(numberText(field, editor, fieldNumber(field, editor)));
+    const QString number = QString::fromLatin1(numberText(field, fieldNumber(field, editor)));
     return field.level ? number + QLatin1Char(' ') + (editor.*field.level).unit() : number;
 }
 
@@ -29,6 +29,12 @@ QList<NamedParameter> namedParameters(std::int32_t kind, const std::uint8_t* blo
 QList<ParameterChange> changedParameters(std::int32_t kind, const std::uint8_t* before, const std::uint8_t* after)
 {
     return ParameterComparer(kind).changed(before, after);
+}
+
+ParameterComparer::ParameterComparer(std::int32_t kind) : was_(kind), is_(kind)
+{
+    keepHeldValues(kind, was_.editor());
+    keepHeldValues(kind, is_.editor());
 }
 
 QList<ParameterChange> ParameterComparer::changed(const std::uint8_t* before, const std::uint8_t* after)

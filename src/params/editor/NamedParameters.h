@@ -35,10 +35,11 @@ QList<ParameterChange> changedParameters(std::int32_t kind, const std::uint8_t* 
 
 // changedParameters for one kind, again and again: the two editors the blocks are shown in are
 // made once and kept, as a display sets every value it compares whatever was shown before. A
-// before block like the last one is not shown again.
+// before block like the last one is not shown again. They carry the values the bytes hold, also
+// beyond the window's ranges, so that travel 0 and travel 1 are told apart.
 class ParameterComparer {
 public:
-    explicit ParameterComparer(std::int32_t kind) : was_(kind), is_(kind) {}
+    explicit ParameterComparer(std::int32_t kind);
 
     std::int32_t kind() const { return was_.kind(); }
     QList<ParameterChange> changed(const std::uint8_t* before, const std::uint8_t* after);

@@ -3,7 +3,6 @@
 #include "memory/MemoryMap.h"
 #include "params/editor/HeadlessEditor.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -37,7 +36,9 @@ constexpr OwnedBits tuningPower(std::size_t set)
     return whole(block850::TuningSets[set].power);
 }
 
-// Either input mode rewrites the stored pulse range, bytes 0 to 3.
+// Either input mode rewrites the stored pulse range, bytes 0 to 3, and both mode bits: the one
+// is set only with the other cleared, so a block that holds both loses the one not asked for.
+constexpr std::uint8_t kInputModeBits850 = option850::NarrowBand | option850::SanwaSsr;
 constexpr OwnedBits kPulse0 = whole(block850::PulseUpper), kPulse1 = whole(block850::PulseUpper + 1),
                     kPulse2 = whole(block850::PulseLower), kPulse3 = whole(block850::PulseLower + 1);
 
@@ -46,9 +47,9 @@ const ParameterField kFields850[] = {
      .label = &PE::lbl2, .rule = &ER::rztrAngleChange,
      .owns = {whole(block850::Travel), whole(block850::TravelCopy)}},
     {.key = "servo_neutral", .caption = "Servo Neutral", .type = FieldType::Whole, .bar = &PE::rztrNeutral,
-     .label = &PE::lbl6, .rule = &ER::rztrNeutralChange, .owns = {whole(block850::Neutral)}},
+     .label = &PE::lbl6, .rule = &ER::rztrNeutralChange, .holds = {-128, 127}, .owns = {whole(block850::Neutral)}},
     {.key = "damping_factor", .caption = "Damping Factor", .type = FieldType::Whole, .bar = &PE::rztrDamping,
-     .label = &PE::lbl4, .rule = &ER::rztrDampingChange,
+     .label = &PE::lbl4, .rule = &ER::rztrDampingChange, .holds = {0, 0xFFFF},
      .owns = {tuningDamping(0), tuningDamping(0, 1), tuningDamping(1), tuningDamping(1, 1), tuningDamping(2),
               tuningDamping(2, 1), tuningDamping(3), tuningDamping(3, 1)}},
     {.key = "pwm_power_percent", .caption = "PWM Power", .type = FieldType::Percent, .bar = &PE::rztrPWM,
@@ -60,9 +61,9 @@ const ParameterField kFields850[] = {
     {.key = "inversion", .caption = "Inversion", .type = FieldType::Switch, .box = &PE::ckInv,
      .owns = {bits(block850::OptionFlags, kInversionBits850)}},
     {.key = "narrow_band", .caption = "Narrow Band", .type = FieldType::Switch, .box = &PE::ckNB,
-     .owns = {bits(block850::OptionFlags, option850::NarrowBand), kPulse0, kPulse1, kPulse2, kPulse3}},
+     .owns = {bits(block850::OptionFlags, kInputModeBits850), kPulse0, kPulse1, kPulse2, kPulse3}},
     {.key = "sanwa_ssr", .caption = "SANWA SSR", .type = FieldType::Switch, .box = &PE::ckSSR,
-     .owns = {bits(block850::OptionFlags, option850::SanwaSsr), kPulse0, kPulse1, kPulse2, kPulse3}},
+     .owns = {bits(block850::OptionFlags, kInputModeBits850), kPulse0, kPulse1, kPulse2, kPulse3}},
     {.key = "lose_ppm_protection", .caption = "Lose PPM Protection", .type = FieldType::Choice,
      .list = &PE::cbbLostPPM,
      .owns = {bits(block850::OptionFlags, option850::LostSignalHold | option850::LostSignalNeutral)}},
@@ -142,6 +143,24 @@ const LevelEditor& levelOf(const ParameterField& field, const ParameterEditor& e
     return editor.*field.level;
 }
 
+// A bar's position per unit of the file's number.
+double stepOf(const ParameterField& field)
+{
+    return field.type == FieldType::Percent ? kPercentPerByte : kSecondsPerTenth;
+}
+
+// The exact number a state stands for, as a display of its bytes gives it.
+double numberOfState(const ParameterField& field, int state)
+{
+    switch (field.type) {
+    case FieldType::Percent:
+    case FieldType::Tenths: return state * stepOf(field);
+    case FieldType::LevelPercent: return levelPercentFromByte(static_cast<std::uint8_t>(state));
+    case FieldType::LevelSeconds: return levelSecondsFromByte(*field.timeUnit, static_cast<std::uint8_t>(state));
+    default: return state;
+    }
+}
+
 }  // namespace
 
 std::span<const ParameterField> parameterFields(std::int32_t kind)
@@ -160,7 +179,7 @@ int fieldState(const ParameterField& field, const ParameterEditor& editor)
     case FieldType::Switch: return (editor.*field.box).checked() ? 1 : 0;
     case FieldType::Choice: return field.list ? (editor.*field.list).currentIndex() : barOf(field, editor).position();
     case FieldType::LevelPercent:
-    case FieldType::LevelSeconds: return numberState(field, editor, levelOf(field, editor).value());
+    case FieldType::LevelSeconds: return numberState(field, levelOf(field, editor).value());
     default: return barOf(field, editor).position();
     }
 }
@@ -182,13 +201,8 @@ QString fieldShown(const ParameterField& field, HeadlessEditor& sheet)
 
 double fieldNumber(const ParameterField& field, const ParameterEditor& editor)
 {
-    switch (field.type) {
-    case FieldType::Percent: return barOf(field, editor).position() * kPercentPerByte;
-    case FieldType::Tenths: return barOf(field, editor).position() * kSecondsPerTenth;
-    case FieldType::LevelPercent:
-    case FieldType::LevelSeconds: return levelOf(field, editor).value();
-    default: return barOf(field, editor).position();
-    }
+    if (field.level) return levelOf(field, editor).value();
+    return numberOfState(field, barOf(field, editor).position());
 }
 
 NumberRange fieldRange(const ParameterField& field, const ParameterEditor& editor)
@@ -213,28 +227,24 @@ QString rangeText(const ParameterField& field, const NumberRange& range)
            QString::number(range.max, 'f', decimals);
 }
 
-bool numberRepresentable(const ParameterField& field, const ParameterEditor& editor, double value)
+bool numberRepresentable(const ParameterField& field, double value)
 {
     switch (field.type) {
     case FieldType::LevelPercent: return value >= 0 && value <= 100;
     case FieldType::LevelSeconds:
         return value >= 0 && (value + field.timeUnit->bias) * field.timeUnit->countsPerSecond < 256;
     default: {
-        const NumberRange range = fieldRange(field, editor);
-        return value >= range.min && value <= range.max;
+        const double position = field.type == FieldType::Whole ? value : std::round(value / stepOf(field));
+        return position >= field.holds.min && position <= field.holds.max;
     }
     }
 }
 
-int numberState(const ParameterField& field, const ParameterEditor& editor, double value)
+int numberState(const ParameterField& field, double value)
 {
     switch (field.type) {
     case FieldType::Percent:
-    case FieldType::Tenths: {
-        const double perStep = field.type == FieldType::Percent ? kPercentPerByte : kSecondsPerTenth;
-        const TrackBar& bar = barOf(field, editor);
-        return std::clamp(int(std::lround(value / perStep)), bar.min(), bar.max());
-    }
+    case FieldType::Tenths: return int(std::lround(value / stepOf(field)));
     case FieldType::LevelPercent: return levelByteFromPercent(value);
     case FieldType::LevelSeconds: return levelByteFromSeconds(*field.timeUnit, value);
     default: return int(value);
@@ -246,20 +256,32 @@ void setFieldNumber(const ParameterField& field, ParameterEditor& editor, double
     if (field.level)
         (editor.*field.level).setValue(value);
     else
-        (editor.*field.bar).setPosition(numberState(field, editor, value));
+        (editor.*field.bar).setPosition(numberState(field, value));
 }
 
-QByteArray numberText(const ParameterField& field, const ParameterEditor& editor, double value)
+QByteArray numberText(const ParameterField& field, double value)
 {
     if (field.type == FieldType::Whole) return QByteArray::number(qint64(value));
     // The window shows one decimal; a level's assembly truncates, so some shown values need
     // more digits to come back to their byte.
-    const int state = numberState(field, editor, value);
+    const int state = numberState(field, value);
     for (int decimals = 1; decimals <= 6; ++decimals) {
         const QByteArray text = QByteArray::number(value, 'f', decimals);
-        if (numberState(field, editor, text.toDouble()) == state) return text;
+        if (numberState(field, text.toDouble()) == state) return text;
     }
     return QByteArray::number(value, 'g', 17);
+}
+
+bool numberWrittenForAHeldValue(const ParameterField& field, double value)
+{
+    return numberRepresentable(field, value) &&
+           numberText(field, numberOfState(field, numberState(field, value))).toDouble() == value;
+}
+
+void keepHeldValues(std::int32_t kind, ParameterEditor& editor)
+{
+    for (const ParameterField& field : parameterFields(kind))
+        if (field.bar && field.type != FieldType::Choice) (editor.*field.bar).keepAnyPosition();
 }
 
 QStringList fieldChoices(const ParameterField& field, const ParameterEditor& editor)

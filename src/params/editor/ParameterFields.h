@@ -32,6 +32,10 @@ struct OwnedBits {
     std::uint8_t mask = 0;  // 0: unused slot
 };
 
+struct BarSpan {
+    int min, max;
+};
+
 struct ParameterField {
     const char* key;      // readable-format key, dotted for nested values
     const char* caption;  // the window's name for it, without colon
@@ -43,6 +47,7 @@ struct ParameterField {
     Caption ParameterEditor::*label = nullptr;  // the bar's value label
     void (EditorRules::*rule)() = nullptr;      // the rule that writes the label
     const LevelTimeUnit* timeUnit = nullptr;    // LevelSeconds
+    BarSpan holds{0, 255};                      // bars: the positions the bytes can hold
     std::array<OwnedBits, 8> owns{};
 };
 
@@ -65,14 +70,21 @@ struct NumberRange {
 };
 NumberRange fieldRange(const ParameterField& field, const ParameterEditor& editor);
 QString rangeText(const ParameterField& field, const NumberRange& range);
-// Whether the number stands for a value the block can hold at all (levels beyond the editor's
-// range can); numberState is defined for these only.
-bool numberRepresentable(const ParameterField& field, const ParameterEditor& editor, double value);
-int numberState(const ParameterField& field, const ParameterEditor& editor, double value);
+// Whether the number stands for a value the block can hold at all, in the editor's range or
+// not; numberState is defined for these only.
+bool numberRepresentable(const ParameterField& field, double value);
+int numberState(const ParameterField& field, double value);
 void setFieldNumber(const ParameterField& field, ParameterEditor& editor, double value);
 // ASCII text of the number with the window's one decimal (none for Whole), or more where one
 // decimal would not come back to the same state.
-QByteArray numberText(const ParameterField& field, const ParameterEditor& editor, double value);
+QByteArray numberText(const ParameterField& field, double value);
+// Whether the number is exactly the text the readable format writes for some value the block
+// can hold (28.63 for the level byte 73, which lies below the editor's 29.0).
+bool numberWrittenForAHeldValue(const ParameterField& field, double value);
+
+// Lets the numeric bars of the kind's fields keep any position, so that the editor carries every
+// value the bytes can hold (travel 0, damping 700) instead of the window's clamped ones.
+void keepHeldValues(std::int32_t kind, ParameterEditor& editor);
 
 // Choice fields: the names of the positions the editor offers for the kind.
 QStringList fieldChoices(const ParameterField& field, const ParameterEditor& editor);

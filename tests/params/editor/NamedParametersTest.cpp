@@ -153,6 +153,16 @@ TEST_F(NamedParametersTest, ChangesByTheValuesTheyMean)
     is[record438::Overload3Time] = 3;
     EXPECT_EQ(listing(changedParameters(kKind438, was.data(), is.data())),
               "overload_protection.levels.2.time_s | Level 3 Time | 0.2 S -> 0.23 S\n");
+
+    // Values beyond the window's ranges, which its bars show alike, differ as the servo holds them.
+    Block one = before, zero = before;
+    one[block850::Travel] = 1;
+    zero[block850::Travel] = 0;
+    WriteWord(&one[block850::TuningSets[0].damping], 600);
+    WriteWord(&zero[block850::TuningSets[0].damping], 700);
+    EXPECT_EQ(listing(changedParameters(kKind850, one.data(), zero.data())),
+              "travel_range | Travel Range | 1 -> 0\n"
+              "damping_factor | Damping Factor | 600 -> 700\n");
 }
 
 // A comparer that has shown other blocks before tells the same changes as fresh editors do:
@@ -187,15 +197,14 @@ TEST_F(NamedParametersTest, AComparerKeptForManyBlocksComparesAsAFreshOne)
 TEST_F(NamedParametersTest, LevelNumbersCarryEnoughDigitsForEveryByte)
 {
     for (std::int32_t kind : {kKind850, kKind438}) {
-        HeadlessEditor sheet(kind);
         for (const ParameterField& field : parameterFields(kind)) {
             if (!field.level) continue;
             for (int b = 0; b < 256; ++b) {
                 const double shown = field.type == FieldType::LevelPercent
                                          ? levelPercentFromByte(std::uint8_t(b))
                                          : levelSecondsFromByte(*field.timeUnit, std::uint8_t(b));
-                const QByteArray text = numberText(field, sheet.editor(), shown);
-                ASSERT_EQ(numberState(field, sheet.editor(), text.toDouble()), b) << field.key << " " << text.constData();
+                const QByteArray text = numberText(field, shown);
+                ASSERT_EQ(numberState(field, text.toDouble()), b) << field.key << " " << text.constData();
                 EXPECT_LE(text.size() - text.indexOf('.') - 1, 3) << field.key << " " << text.constData();
             }
         }
