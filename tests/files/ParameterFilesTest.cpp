@@ -359,7 +359,8 @@ TEST(OpenCommand, AsksBeforeItReplacesUnwrittenEdits)
 
 }  // namespace
 
-// Save to .json and Open of it give back every byte of the image, the ones no control shows too.
+// Save to .json keeps the editor's values and the servo's own bytes as raw; Open of it gives back
+// every byte of the image, the ones no control shows too.
 TEST(ReadableFiles, SaveThenOpenIsByteExact)
 {
     for (std::int32_t kind : {850, 855, 438}) {
@@ -367,14 +368,16 @@ TEST(ReadableFiles, SaveThenOpenIsByteExact)
         FilesRig rig(kind);
         const qsizetype length = ParameterImageLength(kind);
         WriteButton(rig.commands, rig.keyboard);  // the working block now holds the servo's bytes
+        const auto servo = rig.servoBytes(kind == 438 ? 0x55A7 : 0, std::size_t(length));
         rig.editor.rztrAngle.setPosition(42);
         rig.dialogs.answers = {rig.path("p.json")};
         rig.files.imgSaveClick();
         const WorkingBlock saved = rig.workingBlock;
         const WorkingBlock shown = rig.editorFingerprint();
         const QByteArray file = rig.readFile("p.json");
-        EXPECT_EQ(QJsonDocument::fromJson(file).object().value("raw").toString().toLatin1(),
-                  bytesOf(saved, length).toHex());
+        const QByteArray raw = QJsonDocument::fromJson(file).object().value("raw").toString().toLatin1();
+        EXPECT_EQ(raw, QByteArray(reinterpret_cast<const char*>(servo.data()), length).toHex());
+        EXPECT_NE(raw, bytesOf(saved, length).toHex());  // the edit is in the parameters, not in raw
 
         rig.editor.rztrAngle.setPosition(200);
         rig.workingBlock.fill(0x77);
@@ -408,15 +411,18 @@ TEST(ReadableFiles, OpenAppliesOnlyTheFilesKeysOrNamesTheOneItRefuses)
     EXPECT_EQ(open(R"({ "travel_range": 140 })").value(0),
               "Loaded " + rig.path("o.json") + ": press Write to send it to the servo");
     EXPECT_EQ(rig.editor.rztrAngle.position(), 140);
-    EXPECT_TRUE(rig.editor.ckInv.checked());
+    // The file applies to the servo's values, as a write of it does: the edit it does not name is
+    // dropped, after the question.
+    EXPECT_FALSE(rig.editor.ckInv.checked());
+    EXPECT_EQ(rig.questions.asked.size(), 1);
 
     const WorkingBlock before = rig.workingBlock;
     const QStringList badValue = open(R"({ "travel_range": 300 })");
     ASSERT_EQ(badValue.size(), 1);
-    EXPECT_TRUE(badValue.first().startsWith("travel_range")) << badValue.first().toStdString();
+    EXPECT_TRUE(badValue.first().contains(": travel_range: 300")) << badValue.first().toStdString();
     const QStringList wrongKind = open(R"({ "travel_range": 100 })", 855);
     ASSERT_EQ(wrongKind.size(), 1);
-    EXPECT_TRUE(wrongKind.first().startsWith("kind")) << wrongKind.first().toStdString();
+    EXPECT_TRUE(wrongKind.first().contains(": kind: ")) << wrongKind.first().toStdString();
     EXPECT_EQ(rig.editor.rztrAngle.position(), 140);
     EXPECT_EQ(rig.workingBlock, before);
 }

@@ -180,6 +180,8 @@ const QStringList kKnownLines = {
     "Adapter found but it did not answer its handshake: unplug the adapter and plug it in again.",
     "Can't read the new servo's identity and parameters: trying again while it stays attached.",
     "Nothing written: the editor still holds another servo's values. Read this servo or open a file first.",
+    "Nothing written: after Default the servo's values could not be read back, so the editor may hold the old "
+    "ones. Press Read first.",
     "High Level Read Mode!", "High Level Write Mode!", "Error 506:Can't write parameter!",
     "Error 507:Can't write parameter!", PartlyWrittenLine("Error 06:Can't write parameter!"),
     PartlyWrittenLine("Error 507:Can't write parameter!"), "Default: nothing done, no adapter is ready.",
@@ -191,7 +193,10 @@ bool KnownLine(const QString& line, const std::string& product)
 {
     static const QRegularExpression progressOrRejection(QStringLiteral("^(\\d{1,3}%|-->0x[0-9a-f]{2} at \\d+ line)$"));
     const QString bootVersion = QStringLiteral("Boot Version:");
-    return kKnownLines.contains(line) || line == QStringLiteral("Info:") + QString::fromStdString(product)
+    // A command its servo's kind or date does not allow says so, with the reason.
+    const bool gateClosed = line.startsWith(QStringLiteral("Default: nothing done. "))
+                            || line.startsWith(QStringLiteral("UPF: nothing done. "));
+    return kKnownLines.contains(line) || gateClosed || line == QStringLiteral("Info:") + QString::fromStdString(product)
            || progressOrRejection.match(line).hasMatch()
            || (line.startsWith(bootVersion) && line.size() == bootVersion.size() + 4);
 }

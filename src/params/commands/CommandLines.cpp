@@ -76,10 +76,14 @@ const Row kRows[] = {
      "Default again."},
 
     {ServoCommand::Restore, Outcome::Done, {kWriteDone}},
-    {ServoCommand::Restore, Outcome::NotReady, {"Error 05:Please check connect or module"}},
-    {ServoCommand::Restore, Outcome::Busy, {"Error 05:Please check connect or module"}},
-    {ServoCommand::Restore, Outcome::NoServo, {"Error 05:Please check connect or module"}},
-    {ServoCommand::Restore, Outcome::ReadFailed, {"Error 04:Can't read parameter!"}},
+    {ServoCommand::Restore, Outcome::NotReady, {"Error 05:Please check connect or module"},
+     "Check that the servo is plugged in and the lamp at the bottom left is green, then restore again."},
+    {ServoCommand::Restore, Outcome::Busy, {"Error 05:Please check connect or module"},
+     "Check that the servo is plugged in and the lamp at the bottom left is green, then restore again."},
+    {ServoCommand::Restore, Outcome::NoServo, {"Error 05:Please check connect or module"},
+     "Check that the servo is plugged in and the lamp at the bottom left is green, then restore again."},
+    {ServoCommand::Restore, Outcome::ReadFailed, {"Error 04:Can't read parameter!"},
+     "Nothing was written: the servo did not answer. Push its plug firmly into the adapter and restore again."},
     {ServoCommand::Restore, Outcome::FileRefused, {"%1"}},
     {ServoCommand::Restore, Outcome::WriteFailed, {"Error 06:Can't write parameter!"},
      "The servo did not take all of the values: push its plug firmly into the adapter, press Read to see what it "
