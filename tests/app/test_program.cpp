@@ -39,7 +39,7 @@ class ProgramTest : public QObject {
               tracePath(path),
               trace(path),
               program(std::make_unique<TracedController>(std::make_unique<SimulatedController>(adapter), trace),
-                      sleeper, nullptr, {nullptr, &yes})
+                      sleeper, {nullptr, &yes})
         {
             program.window().show();
             program.start();
