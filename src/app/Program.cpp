@@ -2,7 +2,7 @@
 
 #include "link/ServoText.h"
 
-Program::Program(std::unique_ptr<HidController> controller, Sleeper& sleeper, AdapterLock* lock, ProgramAnswers answers)
+Program::Program(std::unique_ptr<HidController> controller, Sleeper& sleeper, ProgramAnswers answers)
     : context_(std::move(controller), sleeper),
       Form1(context_.session, context_.editor, context_.rules, context_.blockEditor, context_.changes,
             context_.presence, commands()),
@@ -14,7 +14,6 @@ Program::Program(std::unique_ptr<HidController> controller, Sleeper& sleeper, Ad
       confirmation(Form2, Form1),
       commands_(context_, {answers.dialogs ? *answers.dialogs : dlgOpen1, errorBox, confirmation, asked_})
 {
-    context_.presence.setLock(lock);
     commands_.servo.setVerifyWrites(true);
     commands_.servo.setNextSteps(true);
     commands_.xs1.SetErrorReporter([this](const std::string& caption, const std::string& text) {

@@ -21,8 +21,7 @@ struct ProgramAnswers {
 
 class Program {
 public:
-    Program(std::unique_ptr<HidController> controller, Sleeper& sleeper, AdapterLock* lock = nullptr,
-            ProgramAnswers answers = {});
+    Program(std::unique_ptr<HidController> controller, Sleeper& sleeper, ProgramAnswers answers = {});
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 

@@ -3,7 +3,6 @@
 #include "app/Program.h"
 #include "app/RunHooks.h"
 #include "app/ServoApplication.h"
-#include "link/AdapterLock.h"
 #include "link/ReportTrace.h"
 #include "link/hidapi/HidapiController.h"
 #include "sim/SimulatedController.h"
@@ -63,9 +62,8 @@ int main(int argc, char** argv)
     try {
         const RunOptions options = parseCommandLine(app->arguments());
         ThreadSleeper sleeper;
-        AdapterLock lock;
         std::optional<ReportTrace> trace;  // outlives the program's controller
-        Program program(makeController(options, trace), sleeper, &lock);
+        Program program(makeController(options, trace), sleeper);
         TForm1& Form1 = program.window();
         Form1.setSimulated(options.simulateKind.has_value());
         RunHooks hooks(program.session().cxm1, Form1, options);

@@ -7,7 +7,7 @@
 #include "cli/LogPrinter.h"
 #include "cli/Workbench.h"
 #include "files/FileAccess.h"
-#include "link/AdapterLock.h"
+#include "link/AdapterPresence.h"
 #include "link/ReportTrace.h"
 #include "link/hidapi/HidapiController.h"
 #include "sim/SimulatedController.h"
@@ -83,7 +83,11 @@ int dispatch(Workbench& bench, const CliOptions& options, CliOutput& out)
 int runOnAdapter(Workbench& bench, const CliOptions& options, CliOutput& out)
 {
     bench.start();
-    if (!bench.waitForAdapter(options.timeout))
+    const bool found = bench.waitForAdapter(options.timeout);
+    // The adapter is locked as it is opened; the log has said who holds it.
+    if (const std::string& holder = bench.session().state.AdapterHolder; !holder.empty())
+        return out.fail(kExitDevice, AdapterBusyLine(QString::fromStdString(holder)), true);
+    if (!found)
         return out.fail(kExitDevice, QStringLiteral("No adapter ready within %1 s: plug in the adapter (USB 0471:13AA).")
                                          .arg(secondsText(options.timeout)));
     // The batch waits for each servo itself, without a time limit; the update can also start
@@ -101,10 +105,6 @@ int RunCli(const CliOptions& options, CliOutput& out)
 {
     if (int code = checkInputFiles(options, out)) return code;
     if (!options.needsAdapter()) return RunDiffFiles(options, out);
-
-    AdapterLock lock;
-    if (!lock.acquire())
-        return out.fail(kExitDevice, QStringLiteral("The adapter is in use by %1.").arg(lock.holder()));
 
     std::optional<ReportTrace> trace;
     if (!options.traceFile.isEmpty()) {

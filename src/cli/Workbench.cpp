@@ -43,7 +43,8 @@ Workbench::Workbench(std::unique_ptr<HidController> controller, Sleeper& sleeper
 
 bool Workbench::waitForAdapter(std::chrono::milliseconds timeout)
 {
-    return waitUntil([this] { return session().state.AdapterReady; }, timeout);
+    const LinkState& state = session().state;
+    return waitUntil([&state] { return state.AdapterReady || !state.AdapterHolder.empty(); }, timeout);
 }
 
 bool Workbench::waitForServo(std::optional<std::chrono::milliseconds> timeout)

@@ -22,8 +22,9 @@ public:
 
     void start() { context.start(); }
 
-    // Each waits until the adapter is ready / a servo the poll knows is in and identified / that
-    // servo is gone; false when `timeout` passes first or the run is interrupted.
+    // Each waits until the adapter is ready (or found in use by another program) / a servo the
+    // poll knows is in and identified / that servo is gone; false when `timeout` passes first or
+    // the run is interrupted.
     bool waitForAdapter(std::chrono::milliseconds timeout);
     bool waitForServo(std::optional<std::chrono::milliseconds> timeout);
     bool waitForRemoval();

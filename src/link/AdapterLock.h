@@ -1,30 +1,47 @@
 #pragma once
 
-#include <QLockFile>
-#include <QString>
+#include <string>
 
-// One program at a time uses the adapter. The lock is a file under $XDG_RUNTIME_DIR (the
-// temporary directory when that is unset) naming the program that holds it and its process id;
-// the program's name is the application name. A lock left behind by a process that is gone is
-// taken over.
+// Who takes an adapter: the folder for the note naming the holder ($XDG_RUNTIME_DIR) and the
+// program's name written into it.
+struct LockOwner {
+    std::string directory;
+    std::string program;
+};
+
+// One program at a time uses an adapter. The lock is the kernel's exclusive flock on the
+// adapter's device node, held through a descriptor of its own for as long as this object lives,
+// so it goes with its holder however that ends, and root and the user meet on the same node
+// whatever their runtime folders. A small note beside it, in the owner's folder, names the
+// holder for the message of whoever finds the adapter taken; the note decides nothing.
 class AdapterLock {
 public:
-    explicit AdapterLock(const QString& directory = defaultDirectory());
+    enum class State { Held, Busy, Failed };
+
+    // Tries once, at once.
+    AdapterLock(const std::string& node, const LockOwner& owner);
+    ~AdapterLock();
+    AdapterLock(AdapterLock&& other) noexcept;
+    AdapterLock& operator=(AdapterLock&& other) noexcept;
     AdapterLock(const AdapterLock&) = delete;
     AdapterLock& operator=(const AdapterLock&) = delete;
 
-    // True when this process holds the lock, taken now or before; false when another does.
-    bool acquire();
-    void release();
-    bool held() const { return file_.isLocked(); }
-    // "servo-cli (pid 1234)": who holds the lock, as far as its file says.
-    QString holder() const;
+    State state() const { return state_; }
+    // Failed: the errno of opening or locking the node.
+    int error() const { return error_; }
+    // Busy: "servo-cli (pid 4711)" as the holder's note says, "another program" when it says nothing usable.
+    const std::string& holder() const { return holder_; }
 
-    static QString defaultDirectory();
+    // The note about `node` in `directory`.
+    static std::string notePath(const std::string& directory, const std::string& node);
 
 private:
-    QLockFile file_;
-};
+    void release();
 
-// The log line of a program that finds the adapter taken.
-QString AdapterBusyLine(const QString& holder);
+    State state_ = State::Failed;
+    int fd_ = -1;
+    int error_ = 0;
+    std::string holder_;
+    std::string node_;
+    std::string note_;
+};

@@ -8,6 +8,11 @@ QString CannotOpenLine(const std::string& reason)
     return QStringLiteral("Adapter found but it cannot be opened%1: unplug the adapter and plug it in again.").arg(why);
 }
 
+QString AdapterBusyLine(const QString& holder)
+{
+    return QStringLiteral("The adapter is in use by %1: close it, then replug the adapter here.").arg(holder);
+}
+
 AdapterPresence::AdapterPresence(Session& session, HidController& jv1, QTimer& tmr1, QObject* parent)
     : QObject(parent), s_(session), jv1_(jv1), tmr1_(tmr1)
 {
@@ -21,17 +26,10 @@ void AdapterPresence::jv1Arrival(const HidDeviceInfo& device)
 
     auto& channel = s_.channel;
     CheckOutFailure failure = CheckOutFailure::None;
-    QString busyLine;
+    s_.state.AdapterHolder.clear();
     if (!channel.AdapterDevice) {
-        if (lock_ && !lock_->acquire()) {
-            busyLine = AdapterBusyLine(lock_->holder());
-        } else {
-            channel.AdapterDevice = jv1_.CheckOutByID(kAdapterVendorId, kAdapterProductId);
-            if (!channel.AdapterDevice) {
-                failure = jv1_.lastCheckOutFailure();
-                releaseLock();
-            }
-        }
+        channel.AdapterDevice = jv1_.CheckOutByID(kAdapterVendorId, kAdapterProductId);
+        if (!channel.AdapterDevice) failure = jv1_.lastCheckOutFailure();
     }
 
     if (channel.AdapterDevice) {
@@ -43,12 +41,7 @@ void AdapterPresence::jv1Arrival(const HidDeviceInfo& device)
         s_.state.AdapterAttached = false;
         ResetAdapterState();
         tmr1_.stop();
-        if (busyLine.isEmpty()) {
-            reportUnusable(failure);
-        } else {
-            s_.cxm1.append(busyLine);
-            s_.panel.ShowUnusableAdapter();
-        }
+        reportUnusable(failure);
     }
 }
 
@@ -63,6 +56,10 @@ void AdapterPresence::reportUnusable(CheckOutFailure failure)
         s_.cxm1.append(kAccessDeniedLine);
         s_.panel.ShowDeniedAdapter();
         return;
+    case CheckOutFailure::Busy:
+        s_.state.AdapterHolder = jv1_.lastCheckOutReason();
+        s_.cxm1.append(AdapterBusyLine(QString::fromStdString(s_.state.AdapterHolder)));
+        break;
     case CheckOutFailure::OtherError:
         s_.cxm1.append(CannotOpenLine(jv1_.lastCheckOutReason()));
         break;
@@ -125,17 +122,10 @@ void AdapterPresence::jv1DeviceUnplug()
     tmr1_.stop();
     s_.state.AdapterAttached = false;
     s_.channel.AdapterDevice.reset();
-    releaseLock();
     ResetAdapterState();
 }
 
 void AdapterPresence::FormDestroy()
 {
     s_.channel.AdapterDevice.reset();
-    releaseLock();
-}
-
-void AdapterPresence::releaseLock()
-{
-    if (lock_) lock_->release();
 }

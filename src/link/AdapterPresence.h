@@ -1,6 +1,5 @@
 #pragma once
 
-#include "link/AdapterLock.h"
 #include "link/HidController.h"
 #include "link/Session.h"
 
@@ -15,9 +14,6 @@ class AdapterPresence : public QObject {
 public:
     AdapterPresence(Session& session, HidController& jv1, QTimer& tmr1, QObject* parent = nullptr);
 
-    // The lock taken before the adapter is opened and given back when it goes (none: not taken).
-    void setLock(AdapterLock* lock) { lock_ = lock; }
-
     void jv1Arrival(const HidDeviceInfo& device);
     void jv1DeviceUnplug();
     void FormDestroy();
@@ -29,12 +25,10 @@ public:
 private:
     // Tells the log and the indicator why an adapter that is there cannot be used.
     void reportUnusable(CheckOutFailure failure);
-    void releaseLock();
 
     Session& s_;
     HidController& jv1_;
     QTimer& tmr1_;
-    AdapterLock* lock_ = nullptr;
 };
 
 inline const QString kAccessDeniedLine = QStringLiteral(
@@ -45,3 +39,5 @@ inline const QString kHandshakeFailedLine = QStringLiteral(
 
 // An adapter that could not be opened for another reason than access rights; `reason` is the system's.
 QString CannotOpenLine(const std::string& reason);
+// An adapter another program holds; `holder` names it ("servo-cli (pid 4711)").
+QString AdapterBusyLine(const QString& holder);

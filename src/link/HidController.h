@@ -13,7 +13,8 @@ struct HidDeviceInfo {
     QString path;
 };
 
-enum class CheckOutFailure { None, NotFound, PermissionDenied, OtherError };
+// Busy: another program holds the adapter; the reason then names it.
+enum class CheckOutFailure { None, NotFound, PermissionDenied, Busy, OtherError };
 
 // Watches the machine's HID devices. Devices already present when start() is called are
 // reported through arrival() once the event loop runs, exactly as if they had just arrived.
@@ -30,7 +31,8 @@ public:
     // the checked-out device through deviceUnplug() until the object is destroyed.
     virtual std::unique_ptr<HidDevice> CheckOutByID(std::uint16_t vendorId, std::uint16_t productId) = 0;
     virtual CheckOutFailure lastCheckOutFailure() const = 0;
-    // The system's words for the last failure (an strerror text), empty when it gave none.
+    // The system's words for the last failure (an strerror text), empty when it gave none; for
+    // Busy, who holds the adapter ("servo-cli (pid 4711)").
     virtual std::string lastCheckOutReason() const = 0;
 
 signals:

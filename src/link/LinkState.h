@@ -12,6 +12,8 @@ struct LinkState {
     bool AdapterAttached = false;
     bool AdapterReady = false;
     bool AdapterAnnounced = false;
+    // Who holds the adapter that was found in use by another program; empty otherwise.
+    std::string AdapterHolder;
 
     // The editor holds values read from the servo now attached, or values the user opened for
     // it. Cleared on every attachment: until then the editor shows another servo's values.

@@ -39,7 +39,7 @@ class ProgramTest : public QObject {
               tracePath(path),
               trace(path),
               program(std::make_unique<TracedController>(std::make_unique<SimulatedController>(adapter), trace),
-                      sleeper, nullptr, {nullptr, &yes})
+                      sleeper, {nullptr, &yes})
         {
             program.window().show();
             program.start();
@@ -199,7 +199,7 @@ private slots:
         NoSleep sleeper;
         AnswerYes yes;
         auto adapter = std::make_shared<SimulatedAdapter>(SimulatedAdapter::Config{});
-        Program program(std::make_unique<SimulatedController>(adapter), sleeper, nullptr, {nullptr, &yes});
+        Program program(std::make_unique<SimulatedController>(adapter), sleeper, {nullptr, &yes});
         program.window().show();
         program.start();
         const QStringList& log = program.session().cxm1.lines();

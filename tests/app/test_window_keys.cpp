@@ -52,7 +52,7 @@ class WindowKeysTest : public QObject {
     struct Running {
         Running()
             : program(std::make_unique<SimulatedController>(std::make_shared<SimulatedAdapter>(SimulatedAdapter::Config{})),
-                      sleeper, nullptr, {&dialogs, &answers})
+                      sleeper, {&dialogs, &answers})
         {
         }
         NoSleep sleeper;

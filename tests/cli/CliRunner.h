@@ -7,8 +7,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
-// Runs servo-cli as a process in a private directory, with its own $XDG_RUNTIME_DIR so that runs
-// of other tests do not share the adapter lock.
+// Runs servo-cli as a process in a private directory, with its own $XDG_RUNTIME_DIR so that what
+// a run leaves there is not shared with runs of other tests.
 class CliRunner {
 public:
     struct Result {

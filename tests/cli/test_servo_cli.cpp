@@ -1,7 +1,6 @@
 #include "CliRunner.h"
 
 #include "firmware/fwpack/IntelHex.h"
-#include "link/AdapterLock.h"
 #include "sim/SimulatedServo.h"
 
 #include <QCoreApplication>
@@ -327,23 +326,24 @@ TEST_F(ServoCli, EngineeringFileRoundTrip)
     EXPECT_EQ(cli.memory(), before);
 }
 
-TEST_F(ServoCli, ABusyAdapterIsNotTouched)
+// The simulated adapter is nobody else's: runs on it neither wait for one another nor for a real
+// adapter's holder, and leave nothing in the runtime folder.
+TEST_F(ServoCli, SimulatedRunsTakeNoLock)
 {
-    // The lock file names a live process of this name.
-    QCoreApplication::setApplicationName(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget().section(QLatin1Char('/'), -1));
-    AdapterLock holder(cli.runtimeDir());
-    ASSERT_TRUE(holder.acquire());
-    const auto result = cli.run({QStringLiteral("info"), QStringLiteral("--simulate"), QStringLiteral("850"),
-                                 QStringLiteral("--trace"), QStringLiteral("trace.txt")});
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.err, QStringLiteral("The adapter is in use by %1 (pid %2).\n")
-                              .arg(QCoreApplication::applicationName())
-                              .arg(QCoreApplication::applicationPid())
-                              .toUtf8());
-    EXPECT_FALSE(QFileInfo::exists(cli.path(QStringLiteral("trace.txt"))));
+    cli.write(QStringLiteral("travel.json"), kPartialTravel);
+    const auto batch = cli.start({QStringLiteral("write"), QStringLiteral("travel.json"), QStringLiteral("--each"),
+                                  QStringLiteral("--simulate"), QStringLiteral("850")});
+    QByteArray out;
+    while (!out.contains('\n') && batch->waitForReadyRead(30000)) out += batch->readAllStandardOutput();
+    ASSERT_TRUE(out.contains("SV 850HV  ok")) << out.toStdString();
 
-    holder.release();
-    EXPECT_EQ(cli.run({QStringLiteral("info"), QStringLiteral("--simulate"), QStringLiteral("850")}).exitCode, 0);
+    const auto result = cli.run({QStringLiteral("info"), QStringLiteral("--simulate"), QStringLiteral("438")});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_TRUE(QDir(cli.runtimeDir()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+
+    ::kill(static_cast<pid_t>(batch->processId()), SIGINT);
+    ASSERT_TRUE(batch->waitForFinished(30000));
+    EXPECT_EQ(batch->exitCode(), 0);
 }
 
 TEST_F(ServoCli, TraceHasOneLinePerReport)

@@ -39,6 +39,26 @@ expect cli-default 0 "e:Success to default!"
 cli flash /vm/servo-850.sfw
 expect cli-flash 0 "e:Update....Don't Remove device!" "e:Success Update!"
 
+# One program at a time: while a batch holds the adapter's node a second run leaves it alone and
+# names the holder; once the batch is killed, with no chance to clean up, the kernel has let go.
+servo-cli write /tmp/travel.json --each > /tmp/batch.out 2> /tmp/batch.log &
+batch=$!
+for _ in $(seq 100); do grep -q ' ok$' /tmp/batch.out && break; sleep 0.2; done
+cli info
+expect cli-adapter-in-use 1 "e:The adapter is in use by servo-cli (pid $batch): close it, then replug the adapter here."
+kill -KILL $batch; wait $batch || true
+cli info
+expect cli-info-after-holder-killed 0 "e:Adapter plug-in!" "e:Servo plug-in!"
+
+# The user's window and root's servo-cli meet on the node, though each has its runtime folder of
+# its own: root cannot name the holder, but leaves the adapter alone.
+chmod 0666 /dev/hidraw*
+start_programmer user
+wait_line /tmp/programmer.log "Adapter plug-in!" 1 60 || true
+cli info
+expect cli-in-use-by-the-users-window 1 "e:The adapter is in use by another program: close it, then replug the adapter here."
+stop_programmer
+
 # Unplugged as the first memory write arrives: the write fails at once and says so.
 ctl fault unplug 1 cb
 cli write /tmp/travel.json

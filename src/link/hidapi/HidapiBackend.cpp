@@ -2,6 +2,9 @@
 
 #include "link/hidapi/HidrawAccess.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
 #include <QString>
 
 #include <array>
@@ -10,8 +13,8 @@ namespace {
 
 class HidapiConnection final : public HidConnection {
 public:
-    HidapiConnection(hid_device* handle, std::shared_ptr<HidapiLibrary> library)
-        : library_(std::move(library)), handle_(handle, &hid_close)
+    HidapiConnection(hid_device* handle, AdapterLock lock, std::shared_ptr<HidapiLibrary> library)
+        : library_(std::move(library)), lock_(std::move(lock)), handle_(handle, &hid_close)
     {
     }
 
@@ -36,12 +39,20 @@ public:
 
 private:
     std::shared_ptr<HidapiLibrary> library_;  // declared first: outlives the handle
+    AdapterLock lock_;                        // let go only once the handle is closed
     std::unique_ptr<hid_device, decltype(&hid_close)> handle_;
 };
 
 }  // namespace
 
-HidapiBackend::HidapiBackend() : library_(HidapiLibrary::acquire()) {}
+LockOwner ThisProgramAsOwner()
+{
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return {(runtime.isEmpty() ? QDir::tempPath() : runtime).toStdString(),
+            QCoreApplication::applicationName().toStdString()};
+}
+
+HidapiBackend::HidapiBackend(LockOwner owner) : library_(HidapiLibrary::acquire()), owner_(std::move(owner)) {}
 
 HidapiBackend::~HidapiBackend() = default;
 
@@ -52,10 +63,11 @@ std::vector<EnumeratedDevice> HidapiBackend::enumerate(std::uint16_t vendorId, s
 
 OpenedNode HidapiBackend::open(const std::string& path, int tries)
 {
-    OpenedHidraw opened = openHidraw(path, tries);
+    OpenedHidraw opened = openHidraw(path, tries, owner_);
     if (opened.handle == nullptr)
         return {nullptr, opened.failure, std::move(opened.reason)};
-    return {std::make_unique<HidapiConnection>(opened.handle, library_), CheckOutFailure::None, {}};
+    return {std::make_unique<HidapiConnection>(opened.handle, std::move(*opened.lock), library_),
+            CheckOutFailure::None, {}};
 }
 
 bool HidapiBackend::watch(EventHandler handler)

@@ -1,15 +1,21 @@
 #pragma once
 
+#include "link/AdapterLock.h"
 #include "link/hidapi/HidBackend.h"
 #include "link/hidapi/HidapiLibrary.h"
 #include "link/hidapi/UdevMonitor.h"
 
 #include <memory>
 
-// The machine's hidraw nodes through hidapi, with udev for their comings and goings.
+// This program as the holder of an adapter: its name, with its note under $XDG_RUNTIME_DIR
+// (the temporary folder when that is unset).
+LockOwner ThisProgramAsOwner();
+
+// The machine's hidraw nodes through hidapi, with udev for their comings and goings. Each node
+// opened is locked for `owner` for as long as it stays open.
 class HidapiBackend final : public HidBackend {
 public:
-    HidapiBackend();
+    explicit HidapiBackend(LockOwner owner = ThisProgramAsOwner());
     ~HidapiBackend() override;
 
     std::vector<EnumeratedDevice> enumerate(std::uint16_t vendorId, std::uint16_t productId) override;
@@ -19,4 +25,5 @@ public:
 private:
     std::shared_ptr<HidapiLibrary> library_;
     std::unique_ptr<UdevMonitor> monitor_;
+    LockOwner owner_;
 };

@@ -15,12 +15,15 @@ namespace {
 constexpr std::chrono::milliseconds kPollInterval{500};
 constexpr HidIds kWatched{kAdapterVendorId, kAdapterProductId};
 
-// Which failure of several adapters is told: a denied adapter is what the user can fix, any
-// other error still names an adapter that is there, and a node that vanished tells nothing.
+// Which failure of several adapters is told: a denied adapter is what the user can fix, one in
+// use names who to close, any other error still names an adapter that is there, and a node that
+// vanished tells nothing.
 int weight(CheckOutFailure failure)
 {
     switch (failure) {
     case CheckOutFailure::PermissionDenied:
+        return 3;
+    case CheckOutFailure::Busy:
         return 2;
     case CheckOutFailure::OtherError:
         return 1;

@@ -19,20 +19,12 @@ namespace {
 constexpr std::chrono::milliseconds kOpenPause{50};
 
 struct Refusal {
-    CheckOutFailure failure;
+    CheckOutFailure failure = CheckOutFailure::OtherError;
     std::string reason;
 };
 
-Refusal whyNotOpened(const std::string& path)
+Refusal refusalOf(int error)
 {
-    // hid_open_path's own errno is lost under its error bookkeeping; open the node again as it does.
-    const int node = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (node >= 0) {
-        ::close(node);
-        const wchar_t* text = hid_error(nullptr);
-        return {CheckOutFailure::OtherError, text != nullptr ? QString::fromWCharArray(text).toStdString() : ""};
-    }
-    const int error = errno;
     switch (error) {
     case EACCES:
         return {CheckOutFailure::PermissionDenied, std::strerror(error)};
@@ -41,6 +33,16 @@ Refusal whyNotOpened(const std::string& path)
     default:
         return {CheckOutFailure::OtherError, std::strerror(error)};
     }
+}
+
+Refusal whyNotOpened(const std::string& path)
+{
+    // hid_open_path's own errno is lost under its error bookkeeping; open the node again as it does.
+    const int node = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (node < 0) return refusalOf(errno);
+    ::close(node);
+    const wchar_t* text = hid_error(nullptr);
+    return {CheckOutFailure::OtherError, text != nullptr ? QString::fromWCharArray(text).toStdString() : ""};
 }
 
 // The node's device in sysfs, as udev names it; empty when the node is already gone.
@@ -73,16 +75,29 @@ std::vector<EnumeratedDevice> enumerateHidraw(std::uint16_t vendorId, std::uint1
     return found;
 }
 
-OpenedHidraw openHidraw(const std::string& path, int tries)
+OpenedHidraw openHidraw(const std::string& path, int tries, const LockOwner& owner)
 {
     OpenedHidraw opened;
     opened.failure = retryWhileDenied(
         tries,
         [&] {
-            opened.handle = hid_open_path(path.c_str());
-            if (opened.handle != nullptr)
-                return CheckOutFailure::None;
-            Refusal refusal = whyNotOpened(path);
+            // Locked before hidapi opens it, so that a node in use is not touched at all.
+            AdapterLock lock(path, owner);
+            if (lock.state() == AdapterLock::State::Busy) {
+                opened.reason = lock.holder();
+                return CheckOutFailure::Busy;
+            }
+            Refusal refusal;
+            if (lock.state() == AdapterLock::State::Failed) {
+                refusal = refusalOf(lock.error());
+            } else {
+                opened.handle = hid_open_path(path.c_str());
+                if (opened.handle != nullptr) {
+                    opened.lock.emplace(std::move(lock));
+                    return CheckOutFailure::None;
+                }
+                refusal = whyNotOpened(path);
+            }
             opened.reason = std::move(refusal.reason);
             return refusal.failure;
         },

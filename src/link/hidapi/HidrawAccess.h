@@ -1,9 +1,11 @@
 #pragma once
 
+#include "link/AdapterLock.h"
 #include "link/HidController.h"
 #include "link/hidapi/DeviceChanges.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,9 +16,11 @@ std::vector<EnumeratedDevice> enumerateHidraw(std::uint16_t vendorId, std::uint1
 
 struct OpenedHidraw {
     hid_device* handle = nullptr;  // owned by the caller; null on failure
+    std::optional<AdapterLock> lock;  // held with the handle; to be let go after it is closed
     CheckOutFailure failure = CheckOutFailure::None;
     std::string reason;            // the system's words for the failure
 };
 
-// Opens a hidraw node, making up to `tries` attempts 50 ms apart while access is denied.
-OpenedHidraw openHidraw(const std::string& path, int tries);
+// Locks and opens a hidraw node, making up to `tries` attempts 50 ms apart while access is
+// denied. A node another program holds is left alone: Busy, with the holder as the reason.
+OpenedHidraw openHidraw(const std::string& path, int tries, const LockOwner& owner);

@@ -3,11 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QSysInfo>
-#include <QTemporaryDir>
 #include <vector>
 
 namespace {
@@ -223,6 +218,9 @@ TEST_F(AdapterPresenceTest, FailedCheckOut)
         {CheckOutFailure::NotFound, "", true, {kRemove}, false},
         {CheckOutFailure::PermissionDenied, "", true, {kRemove, kAccessDeniedLine}, true},
         {CheckOutFailure::OtherError, "Input/output error", true, {kRemove, cannotOpen}, true},
+        {CheckOutFailure::Busy, "servo-programmer (pid 812)", true,
+         {kRemove, QStringLiteral("The adapter is in use by servo-programmer (pid 812): close it, then replug the adapter here.")},
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.failure));
@@ -266,55 +264,24 @@ TEST_F(AdapterPresenceTest, OpenAdapterWithoutDeviceAndFormDestroy)
     EXPECT_TRUE(appended.isEmpty());
 }
 
-// The lock is taken as the adapter is opened, kept while it is in use and given back when it
-// goes; a program that finds it taken leaves the adapter alone and says who holds it.
-TEST_F(AdapterPresenceTest, AdapterLockIsTakenWithTheAdapter)
+// The CLI stops waiting on the holder's name; it must name this adapter's holder only while it
+// is taken, and a replug after the holder closed makes the adapter ready.
+TEST_F(AdapterPresenceTest, AnAdapterInUseNamesItsHolderUntilItIsTaken)
 {
-    QTemporaryDir runtime;
-    AdapterLock lock(runtime.path());
-    AdapterLock other(runtime.path());
-    presence.setLock(&lock);
-
-    ASSERT_TRUE(other.acquire());
-    answerState(0x01);
+    jv1.refuseWith = CheckOutFailure::Busy;
+    jv1.refuseReason = "servo-cli (pid 4711)";
     jv1.plugIn();
-    EXPECT_EQ(session.channel.AdapterDevice, nullptr);
+    EXPECT_EQ(session.state.AdapterHolder, "servo-cli (pid 4711)");
+    EXPECT_EQ(appended, QStringList{QStringLiteral(
+                            "The adapter is in use by servo-cli (pid 4711): close it, then replug the adapter here.")});
+    EXPECT_TRUE(session.panel.adapterUnusable);
     EXPECT_TRUE(wire.written.empty());
-    ASSERT_EQ(appended.size(), 1);
-    EXPECT_EQ(appended.front(), AdapterBusyLine(other.holder()));
-    EXPECT_TRUE(appended.front().contains(QStringLiteral("(pid %1)").arg(QCoreApplication::applicationPid())));
-    EXPECT_FALSE(session.state.AdapterReady);
 
-    other.release();
+    jv1.refuseWith = CheckOutFailure::None;
+    answerState(0x01);
     jv1.plugIn();
     EXPECT_TRUE(session.state.AdapterReady);
-    EXPECT_TRUE(lock.held());
-    EXPECT_FALSE(other.acquire());
-
-    jv1.unplug();
-    EXPECT_FALSE(lock.held());
-    EXPECT_TRUE(other.acquire());
-    other.release();
-
-    answerState(0x01);
-    jv1.plugIn();
-    EXPECT_TRUE(lock.held());
-    presence.FormDestroy();
-    EXPECT_FALSE(lock.held());
-}
-
-// A lock whose holder has died is taken over.
-TEST(AdapterLock, StaleLockOfADeadProcessIsTakenOver)
-{
-    QTemporaryDir runtime;
-    QFile file(QDir(runtime.path()).filePath(QStringLiteral("servo-adapter.lock")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    // QLockFile's own format: pid, application name, host name; a pid no process has.
-    file.write("2147483646\nservo-cli\n" + QSysInfo::machineHostName().toUtf8() + "\n");
-    file.close();
-
-    AdapterLock lock(runtime.path());
-    EXPECT_TRUE(lock.acquire());
+    EXPECT_TRUE(session.state.AdapterHolder.empty());
 }
 
 }  // namespace

@@ -63,6 +63,7 @@ TEST(HidapiController, CheckOutTakesTheFirstFreeAdapterAndTellsWhyNoneCouldBe)
     const FakeMachine::Refusal denied{F::PermissionDenied, "Permission denied"};
     const FakeMachine::Refusal broken{F::OtherError, "Input/output error"};
     const FakeMachine::Refusal gone{F::NotFound, "No such file or directory"};
+    const FakeMachine::Refusal busy{F::Busy, "servo-cli (pid 4711)"};
     const Case cases[] = {
         {"first opens", {}, {{"/dev/hidraw0", 10}}, F::None, ""},
         {"second opens", {{"/dev/hidraw0", broken}}, {{"/dev/hidraw0", 10}, {"/dev/hidraw3", 10}}, F::None, ""},
@@ -76,6 +77,13 @@ TEST(HidapiController, CheckOutTakesTheFirstFreeAdapterAndTellsWhyNoneCouldBe)
          {{"/dev/hidraw0", 10}, {"/dev/hidraw3", 10}}, F::PermissionDenied, "Permission denied"},
         {"both broken", {{"/dev/hidraw0", broken}, {"/dev/hidraw3", broken}},
          {{"/dev/hidraw0", 10}, {"/dev/hidraw3", 10}}, F::OtherError, "Input/output error"},
+        {"the free one of two", {{"/dev/hidraw0", busy}}, {{"/dev/hidraw0", 10}, {"/dev/hidraw3", 10}}, F::None, ""},
+        {"in use, then broken", {{"/dev/hidraw0", busy}, {"/dev/hidraw3", broken}},
+         {{"/dev/hidraw0", 10}, {"/dev/hidraw3", 10}}, F::Busy, "servo-cli (pid 4711)"},
+        {"in use after broken", {{"/dev/hidraw0", broken}, {"/dev/hidraw3", busy}},
+         {{"/dev/hidraw0", 10}, {"/dev/hidraw3", 10}}, F::Busy, "servo-cli (pid 4711)"},
+        {"denied beats in use", {{"/dev/hidraw0", busy}, {"/dev/hidraw3", denied}},
+         {{"/dev/hidraw0", 10}, {"/dev/hidraw3", 10}}, F::PermissionDenied, "Permission denied"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
