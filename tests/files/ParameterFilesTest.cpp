@@ -377,7 +377,10 @@ TEST(ReadableFiles, SaveThenOpenIsByteExact)
         const QByteArray file = rig.readFile("p.json");
         const QByteArray raw = QJsonDocument::fromJson(file).object().value("raw").toString().toLatin1();
         EXPECT_EQ(raw, QByteArray(reinterpret_cast<const char*>(servo.data()), length).toHex());
-        EXPECT_NE(raw, bytesOf(saved, length).toHex());  // the edit is in the parameters, not in raw
+        // The edit is in the parameters, not in raw (kind 855 shows no travel range).
+        if (kind != 855) {
+            EXPECT_NE(raw, bytesOf(saved, length).toHex());
+        }
 
         rig.editor.rztrAngle.setPosition(200);
         rig.workingBlock.fill(0x77);

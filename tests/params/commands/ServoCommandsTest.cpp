@@ -31,6 +31,12 @@ const QString Kind760Found =
 const QString DefaultOk = "Success to default!";
 const QString DefaultFailed = "Error! Can't set default!";
 const QString DefaultNoAdapter = "Default: nothing done, no adapter is ready.";
+const QString Default438NotAllowed = "Default: nothing done. Not available for kind-438 servos: they have no factory "
+                                     "settings to restore and no firmware update.";
+const QString Default855NotAllowed =
+    "Default: nothing done. Not available for kind-855 servos: they have no factory settings to restore.";
+const QString Default850NotAllowed = "Default: nothing done. Only for servos made on or after 2020-05-01: this "
+                                     "servo's production date is earlier or cannot be read.";
 const QString PartlyWritten = "The servo may now hold part of the new values: press Write again once the adapter answers.";
 const QString PartlyWrittenHighLevel =
     "The servo may now hold part of the engineering file's values: press Shift+Write again once the adapter answers.";
@@ -62,6 +68,7 @@ Arrange notReady = [](CommandRig& r) { r.session.state.AdapterReady = false; };
 Arrange pollBusy = [](CommandRig& r) { r.session.state.PollBusy = true; };
 Arrange shift = [](CommandRig& r) { r.keyboard.shift = true; };
 Arrange declined = [](CommandRig& r) { r.questions.answer = false; };
+Arrange madeEarly = [](CommandRig& r) { r.session.state.ProductionDateOk = false; };
 // The attached servo's parameters never reached the editor.
 Arrange notRead = [](CommandRig& r) { r.session.state.EditorMatchesServo = false; };
 Arrange fault(Fault f, std::size_t nth) { return [=](CommandRig& r) { r.adapter->injectFault(f, nth); }; }
@@ -200,7 +207,10 @@ INSTANTIATE_TEST_SUITE_P(
                     CommandCase{"question declined", 850, declined, {}, {}},
                     // The restored parameters are read back and shown, as Read does.
                     CommandCase{"acknowledged", 850, {}, {DefaultOk, ReadOk}, kDefault + kVersion + kBlockRead},
-                    CommandCase{"kind 438", 438, {}, {DefaultOk, ReadOk}, kDefault + kRecordRead},
+                    // The command checks its kind's gate itself, not only its button.
+                    CommandCase{"kind 438", 438, {}, {Default438NotAllowed}, {}},
+                    CommandCase{"kind 855", 855, {}, {Default855NotAllowed}, {}},
+                    CommandCase{"kind 850 made before May 2020", 850, madeEarly, {Default850NotAllowed}, {}},
                     CommandCase{"refused", 850, fault(Fault::Refused, 1), {DefaultFailed}, kDefault},
                     CommandCase{"no reply", 850, fault(Fault::NoReply, 1), {DefaultFailed}, kDefault},
                     CommandCase{"other reply byte", 850, reply(versionReply({0x55})), {DefaultFailed}, kDefault}),
