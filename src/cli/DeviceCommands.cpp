@@ -85,8 +85,7 @@ int RunFlash(Workbench& bench, const CliOptions& options, CliOutput& out)
     switch (bench.commands.update.update(FirmwareChoice{options.files.front()})) {
     case UpdateOutcome::Done: return kExitOk;
     case UpdateOutcome::NotAllowed:
-        return out.fail(kExitDevice, QStringLiteral("UPF is not allowed for this servo (kind 438, or made before "
-                                                    "2020-05-01): the window's UPF button is off too."));
+        return out.fail(kExitDevice, QStringLiteral("UPF is not allowed for this servo."), true);
     case UpdateOutcome::FileRefused:
         return out.fail(kExitFile, QStringLiteral("%1: not a firmware file for this servo.").arg(options.files.front()),
                         true);

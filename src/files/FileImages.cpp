@@ -29,12 +29,13 @@ FileImage loadSvo(const QString& path, std::int32_t kind, ErrorBox& errors, std:
     const auto content = ReadFileStart(path, kBlockLength + 1, errors);
     if (!content) return refused(Outcome::FileFailed, QStringLiteral("%1: cannot be read.").arg(path));
     if (kind == kKindNone) {
-        // The length is all a .svo says of its kind.
+        // The length is all a .svo says of its kind: the hint where it fits, else the first kind
+        // with an editor whose image is that long.
+        const auto fits = [&](const ServoKind& k) { return k.hasEditor && k.parameters.length == content->size(); };
+        const ServoKind* hinted = FindServoKind(kindHint);
         const auto kinds = ServoKinds();
-        const auto byLength = std::find_if(kinds.begin(), kinds.end(), [&](const ServoKind& k) {
-            return k.hasEditor && k.parameters.length == content->size() && k.parameters.length != kBlockLength;
-        });
-        kind = byLength != kinds.end() ? byLength->code : (kindHint == kKind855 ? kKind855 : kKind850);
+        const auto byLength = std::find_if(kinds.begin(), kinds.end(), fits);
+        kind = hinted && fits(*hinted) ? hinted->code : byLength != kinds.end() ? byLength->code : kindHint;
     }
     const qsizetype expected = ParameterImageLength(kind);
     if (content->size() != expected)

@@ -343,3 +343,16 @@ void BlockEditor::BuildParameters(std::int32_t kind, std::uint8_t* image)
     default: break;
     }
 }
+
+void BlockEditor::ShowOwnParameters(std::int32_t kind, const std::uint8_t* image)
+{
+    if (kind == kKind850 && !(image[block850::OptionFlags] & option850::OverloadProtection)) {
+        // The display leaves the level editors alone when protection is off; showing the block
+        // with it on first puts the block's own levels there.
+        std::array<std::uint8_t, kBlockLength> withLevels;
+        std::copy_n(image, kBlockLength, withLevels.begin());
+        withLevels[block850::OptionFlags] |= option850::OverloadProtection;
+        ShowParameters850(withLevels.data());
+    }
+    ShowParameters(kind, image);
+}

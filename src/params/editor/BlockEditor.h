@@ -19,6 +19,9 @@ public:
     // The codec of `kind`; kinds without an editor page are left alone.
     void ShowParameters(std::int32_t kind, const std::uint8_t* image) override;
     void BuildParameters(std::int32_t kind, std::uint8_t* image);
+    // As ShowParameters, but a kind-850 block without overload protection shows its own level
+    // bytes (disabled), not those of an earlier display.
+    void ShowOwnParameters(std::int32_t kind, const std::uint8_t* image);
 
     void ShowParameters850(const std::uint8_t* block);   // 95 bytes
     void ShowParameters855(const std::uint8_t* block);   // 95 bytes

@@ -107,7 +107,7 @@ void EditorRules::ckOLproClick()
 
 void EditorRules::ckNBClick()
 {
-    if (state_.ServoKind == kKind438) return;
+    if (const ServoKind* kind = FindServoKind(state_.ServoKind); kind && !kind->narrowBandRescales) return;
     // Narrow band and SANWA SSR exclude each other; the one already on wins.
     if (e_.ckSSR.checked()) {
         e_.ckNB.setChecked(false);

@@ -18,20 +18,7 @@ HeadlessEditor::HeadlessEditor(std::int32_t kind)
 
 void HeadlessEditor::show(const std::uint8_t* block)
 {
-    switch (state_.ServoKind) {
-    case kKind850:
-        if (!(block[block850::OptionFlags] & option850::OverloadProtection)) {
-            // The display leaves the level editors alone when protection is off; showing the
-            // block with it on first puts the block's own levels there.
-            std::array<std::uint8_t, kBlockLength> withLevels;
-            std::copy_n(block, kBlockLength, withLevels.begin());
-            withLevels[block850::OptionFlags] |= option850::OverloadProtection;
-            blocks_.ShowParameters850(withLevels.data());
-        }
-        blocks_.ShowParameters850(block);
-        break;
-    default: blocks_.ShowParameters(state_.ServoKind, block); break;
-    }
+    blocks_.ShowOwnParameters(state_.ServoKind, block);
 }
 
 void HeadlessEditor::build(std::uint8_t* block)
