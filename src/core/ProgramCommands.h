@@ -38,9 +38,13 @@ struct ProgramCommands {
     FileWritePlan planFileWrite(const QString& path, FileUse use);
     // Sends a plan made by planFileWrite.
     CommandOutcome writePlan(const FileWritePlan& plan);
+    // The window's Open of a backup of the servo now attached: asks, lists the bytes, restores
+    // them and shows what the servo then holds. False when the user wants only the parameters.
+    bool offerRestore(const QString& path, const FileWritePlan& plan);
 
     AppContext& context;
     ErrorBox& errors;
+    Questions& questions;
     TXAes xs1;
     WorkingBlock workingBlock{};
     EngineeringFiles engineering;

@@ -133,7 +133,14 @@ void ParameterFiles::openReadable(const QString& path)
         session_.cxm1.append(kNothingRead);
         return;
     }
-    const FileWritePlan plan = PlanFileWrite(path, *servo, CurrentServoFacts(session_).servo, FileUse::Apply, errors_);
+    const ServoDescription facts = CurrentServoFacts(session_).servo;
+    // A backup of this very servo may go back whole, if the user wants that.
+    if (restoreOffer_) {
+        const FileWritePlan restore = PlanFileWrite(path, *servo, facts, FileUse::Restore, errors_);
+        if (restore.outcome == Outcome::FileFailed) return;  // the error box said why
+        if (restore.ok() && !restore.changedBytes.empty() && restoreOffer_(path, restore)) return;
+    }
+    const FileWritePlan plan = PlanFileWrite(path, *servo, facts, FileUse::Apply, errors_);
     if (plan.outcome == Outcome::FileFailed) return;  // the error box said why
     if (!plan.ok()) {
         session_.cxm1.append(plan.error);

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 struct Session;
 class BlockEditor;
@@ -11,6 +12,7 @@ class EditorChanges;
 class Questions;
 class FileDialogs;
 class ErrorBox;
+struct FileWritePlan;
 
 // The Open and Save commands: the working block as a plain parameter file (.svo), the raw
 // image of the current kind's parameter block with nothing around it, judged by its length alone
@@ -26,6 +28,11 @@ public:
     void imgOpenClick();
     // Save keeps the change marks (the servo holds what it held) but counts the edits as kept.
     void imgSaveClick();
+
+    // Offered a .json Open holds raw bytes of the servo now attached that differ from its own:
+    // true when the offer restored them (nothing more is opened).
+    using RestoreOffer = std::function<bool(const QString& path, const FileWritePlan& restore)>;
+    void setRestoreOffer(RestoreOffer offer) { restoreOffer_ = std::move(offer); }
 
 private:
     // Kinds with a parameter block to save: 850, 855 and 438. Logs when there is none.
@@ -47,4 +54,5 @@ private:
     FileDialogs& dialogs_;
     ErrorBox& errors_;
     Questions& questions_;
+    RestoreOffer restoreOffer_;
 };

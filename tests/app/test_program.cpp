@@ -31,6 +31,21 @@ class ProgramTest : public QObject {
         bool ask(const QString&, const QString&, const QString&) override { return true; }
     };
 
+    struct RecordQuestions final : Questions {
+        bool ask(const QString& question, const QString&, const QString&) override
+        {
+            questions << question;
+            return true;
+        }
+        QStringList questions;
+    };
+
+    struct PickFile final : FileDialogs {
+        std::optional<QString> getOpenFileName(const QString&, int) override { return path; }
+        std::optional<QString> getSaveFileName(const QString&, int) override { return path; }
+        QString path;
+    };
+
     // The program on a simulated adapter, shown, with its servo in and the poll at rest.
     // Every report to and from the adapter goes to `trace`.
     struct Running {
@@ -191,6 +206,52 @@ private slots:
                                               "the adapter answers, or open the backup %1 and write it.")
                                    .arg(backup.mid(14)));
         QCOMPARE(run.sent(0xCB), 2);
+        qputenv("XDG_DATA_HOME", home_.path().toLocal8Bit());
+    }
+
+    // Open of a backup of this very servo offers to put every byte back: the question lists them,
+    // the servo then holds what it held when the backup was made, and the editor shows it.
+    void aBackupOfThisServoIsRestoredFromOpen()
+    {
+        QTemporaryDir data;
+        qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+        PickFile dialogs;
+        RecordQuestions asked;
+        SimulatedAdapter::Config config;
+        auto adapter = std::make_shared<SimulatedAdapter>(config);
+        // Settings and a carried byte that the factory image does not hold.
+        const std::uint8_t travel[] = {0x90, 0x90};
+        const std::uint8_t carried[] = {0x5C};
+        adapter->servo()->poke(4, travel);
+        adapter->servo()->poke(80, carried);
+        const std::vector<std::uint8_t> before = adapter->servo()->read(0, 95).value();
+        NoSleep sleeper;
+        Program program(std::make_unique<SimulatedController>(adapter), sleeper, {&dialogs, &asked});
+        program.window().show();
+        program.start();
+        const QStringList& log = program.session().cxm1.lines();
+        QTRY_VERIFY_WITH_TIMEOUT(log.contains(QStringLiteral("Servo plug-in!")), 5000);
+        QTRY_VERIFY(!program.session().state.PollBusy);
+
+        // Default keeps the bytes above in a backup, then the servo holds the factory's.
+        QTest::mouseClick(program.window().findChild<QPushButton*>(QStringLiteral("vgcrnrbtnCornerButton9")),
+                          Qt::LeftButton);
+        const auto named = std::find_if(log.begin(), log.end(), [](const QString& line) {
+            return line.startsWith(QStringLiteral("Backup saved: "));
+        });
+        QVERIFY(named != log.end());
+        QCOMPARE(adapter->servo()->read(4, 1).value().front(), std::uint8_t(0x80));
+
+        dialogs.path = named->mid(14);
+        asked.questions.clear();
+        QTRY_VERIFY(!program.session().state.PollBusy);
+        QTest::mouseClick(program.window().findChild<QPushButton*>(QStringLiteral("vgcrnrbtnCornerButton3")),
+                          Qt::LeftButton);
+        QVERIFY(!asked.questions.isEmpty());
+        QVERIFY2(asked.questions.first().contains(QStringLiteral("Restore 3 byte(s) (4, 5, 80)")),
+                 qPrintable(asked.questions.first()));
+        QCOMPARE(adapter->servo()->read(0, 95).value(), before);
+        QCOMPARE(program.context().editor.rztrAngle.position(), 0x90);
         qputenv("XDG_DATA_HOME", home_.path().toLocal8Bit());
     }
 
