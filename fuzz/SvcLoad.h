@@ -29,7 +29,7 @@ inline void LoadSvc(const QByteArray& file)
     destination.fill(0xEE);
     const WorkingBlock before = destination;
 
-    const HighLevelLoad result = rig.engineering.LoadHighLevelFile(destination);
+    const HighLevelLoad result = rig.engineering.LoadHighLevelFile(destination, {});
 
     Require(rig.errors.texts.isEmpty(), "a readable file showed an error");
     if (result == HighLevelLoad::Loaded) {
