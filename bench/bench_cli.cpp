@@ -5,7 +5,6 @@
 // Target: within 5 % of the floor.
 
 #include "cli/Workbench.h"
-#include "cli/WriteAndVerify.h"
 #include "sim/SimulatedController.h"
 
 #include <QCoreApplication>
@@ -51,6 +50,7 @@ int main(int argc, char** argv)
     adapter->setLatency(kExchangeTime);
     CountingSleeper sleeper;
     Workbench bench(std::make_unique<SimulatedController>(adapter), sleeper, false);
+    bench.commands.servo.setVerifyWrites(true);
     bench.start();
     if (!bench.waitForAdapter(std::chrono::seconds(10))) return 1;
 
@@ -62,10 +62,11 @@ int main(int argc, char** argv)
         sleeper.paused = {};
         QElapsedTimer clock;
         clock.start();
-        const WriteResult result = WriteAndVerify(bench, PlanWrite(bench, path));
+        const FileWritePlan plan = bench.commands.planFileWrite(path, FileUse::Apply);
+        const CommandOutcome result = plan.ok() ? bench.commands.writePlan(plan) : CommandOutcome{};
         toolMs += static_cast<double>(clock.nsecsElapsed()) / 1e6;
-        if (result.code != 0) {
-            std::fprintf(stderr, "servo %d: %s\n", i + 1, qPrintable(result.error));
+        if (!plan.ok() || !result.ok()) {
+            std::fprintf(stderr, "servo %d: %s\n", i + 1, qPrintable(plan.ok() ? result.detail : plan.error));
             return 1;
         }
         exchanges += adapter->exchanges().size();
