@@ -12,9 +12,6 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QTextStream>
-#include <cstdio>
-#include <unistd.h>
 
 namespace {
 
@@ -68,23 +65,6 @@ int failPlan(CliOutput& out, const FileWritePlan& plan)
     return out.fail(ExitCodeFor(plan.outcome), plan.error);
 }
 
-// The restore's question on the terminal; --yes answers it, no terminal answers no.
-bool restoreAgreed(const CliOptions& options, const QString& servoName, std::size_t count)
-{
-    const QString question =
-        QStringLiteral("Restore %1 byte(s) of %2 from %3?").arg(count).arg(servoName, options.files.front());
-    if (options.yes) return true;
-    if (!isatty(STDIN_FILENO)) {
-        CliOutput::message(question + QStringLiteral(" [y/N] no (no terminal to ask on; --yes answers yes)"));
-        return false;
-    }
-    std::fputs(question.toLocal8Bit().append(" [y/N] ").constData(), stderr);
-    std::fflush(stderr);
-    QTextStream in(stdin);
-    const QString answer = in.readLine().trimmed().toLower();
-    return answer == QStringLiteral("y") || answer == QStringLiteral("yes");
-}
-
 }  // namespace
 
 int RunRead(Workbench& bench, const CliOptions& options, CliOutput& out)
@@ -133,7 +113,10 @@ int RunRestore(Workbench& bench, const CliOptions& options, CliOutput& out)
     out.set(QStringLiteral("bytes"), bytes);
     out.set(QStringLiteral("written"), false);
     if (options.dryRun || plan.changedBytes.empty()) return kExitOk;
-    if (!restoreAgreed(options, CurrentServoFacts(bench.session()).servo.name, plan.changedBytes.size()))
+    const QString question = QStringLiteral("Restore %1 byte(s) of %2 from %3?")
+                                 .arg(plan.changedBytes.size())
+                                 .arg(CurrentServoFacts(bench.session()).servo.name, options.files.front());
+    if (!AskOnTerminal(question, options.yes))
         return out.fail(kExitDevice, QStringLiteral("Nothing restored."));
     return FinishWrite(out, ServoCommand::Restore, bench.commands.writePlan(plan));
 }

@@ -15,8 +15,12 @@ void StderrErrorBox::showError(const QString& text)
 
 bool TerminalConfirmation::confirm(const QString& modelName)
 {
-    const QString question = fwmsg::modelQuestion(modelName);
-    if (yes_) {
+    return AskOnTerminal(fwmsg::modelQuestion(modelName), yes_);
+}
+
+bool AskOnTerminal(const QString& question, bool yes)
+{
+    if (yes) {
         CliOutput::message(question + QStringLiteral(" [y/N] yes (--yes)"));
         return true;
     }

@@ -24,6 +24,10 @@ private:
     bool shown_ = false;
 };
 
+// A yes/no question on the terminal. `yes` (--yes) answers yes; without a terminal to ask on, the
+// answer is no. Either way the question and its answer are shown on standard error.
+bool AskOnTerminal(const QString& question, bool yes);
+
 // The model question on the terminal. --yes answers yes; without a terminal to ask on, the
 // answer is no.
 class TerminalConfirmation final : public ModelConfirmation {

@@ -8,6 +8,13 @@ const char* const kReadDone = "Success read parameter!";
 const char* const kWriteDone = "Success write parameter!";
 const char* const kReadBackFailed = "Read back failed: the servo's parameters could not be compared.";
 const char* const kReadBackDiffers = "Read back: the servo holds other values for %1.";
+const char* const kWriteNotReady = "Error 05:Please check connect or module";
+const char* const kCheckConnection =
+    "Check that the servo is plugged in and the lamp at the bottom left is green, then press Write again.";
+const char* const kCheckConnectionRestore =
+    "Check that the servo is plugged in and the lamp at the bottom left is green, then restore again.";
+const char* const kReadNotReady = "Error 01:Please check connect of module!";
+const char* const kWaitForLamp = "Wait until the lamp at the bottom left is green (adapter connected), then press Read again.";
 
 struct Row {
     ServoCommand command;
@@ -22,10 +29,8 @@ const Row kRows[] = {
     {ServoCommand::Read, Outcome::NoEditor,
      {"A kind-760 servo was found: its parameters are not shown. Writing an engineering file (Shift+Write) and "
       "updating its firmware (UPF) work."}},
-    {ServoCommand::Read, Outcome::NotReady, {"Error 01:Please check connect of module!"},
-     "Wait until the lamp at the bottom left is green (adapter connected), then press Read again."},
-    {ServoCommand::Read, Outcome::Busy, {"Error 01:Please check connect of module!"},
-     "Wait until the lamp at the bottom left is green (adapter connected), then press Read again."},
+    {ServoCommand::Read, Outcome::NotReady, {kReadNotReady}, kWaitForLamp},
+    {ServoCommand::Read, Outcome::Busy, {kReadNotReady}, kWaitForLamp},
     {ServoCommand::Read, Outcome::NoAnswer, {"Error 02:Please check connect of module!"},
      "No servo answered: check that the servo is plugged into the adapter the right way round, then press "
      "Read again."},
@@ -33,12 +38,9 @@ const Row kRows[] = {
      "The servo stopped answering: push its plug firmly into the adapter and press Read again."},
 
     {ServoCommand::Write, Outcome::Done, {kWriteDone}},
-    {ServoCommand::Write, Outcome::NotReady, {"Error 05:Please check connect or module"},
-     "Check that the servo is plugged in and the lamp at the bottom left is green, then press Write again."},
-    {ServoCommand::Write, Outcome::Busy, {"Error 05:Please check connect or module"},
-     "Check that the servo is plugged in and the lamp at the bottom left is green, then press Write again."},
-    {ServoCommand::Write, Outcome::NoServo, {"Error 05:Please check connect or module"},
-     "Check that the servo is plugged in and the lamp at the bottom left is green, then press Write again."},
+    {ServoCommand::Write, Outcome::NotReady, {kWriteNotReady}, kCheckConnection},
+    {ServoCommand::Write, Outcome::Busy, {kWriteNotReady}, kCheckConnection},
+    {ServoCommand::Write, Outcome::NoServo, {kWriteNotReady}, kCheckConnection},
     {ServoCommand::Write, Outcome::ReadFailed, {"Error 04:Can't read parameter!"},
      "Nothing was written: the servo did not answer. Push its plug firmly into the adapter and press Write "
      "again."},
@@ -52,12 +54,9 @@ const Row kRows[] = {
     {ServoCommand::Write, Outcome::Mismatch, {kWriteDone, kReadBackDiffers}},
 
     {ServoCommand::HighLevelWrite, Outcome::Done, {kWriteDone}},
-    {ServoCommand::HighLevelWrite, Outcome::NotReady, {"Error 05:Please check connect or module"},
-     "Check that the servo is plugged in and the lamp at the bottom left is green, then press Write again."},
-    {ServoCommand::HighLevelWrite, Outcome::Busy, {"Error 05:Please check connect or module"},
-     "Check that the servo is plugged in and the lamp at the bottom left is green, then press Write again."},
-    {ServoCommand::HighLevelWrite, Outcome::NoServo, {"Error 05:Please check connect or module"},
-     "Check that the servo is plugged in and the lamp at the bottom left is green, then press Write again."},
+    {ServoCommand::HighLevelWrite, Outcome::NotReady, {kWriteNotReady}, kCheckConnection},
+    {ServoCommand::HighLevelWrite, Outcome::Busy, {kWriteNotReady}, kCheckConnection},
+    {ServoCommand::HighLevelWrite, Outcome::NoServo, {kWriteNotReady}, kCheckConnection},
     {ServoCommand::HighLevelWrite, Outcome::FileRefused, {"Error 506:Can't write parameter!"},
      "Nothing was sent: pick an engineering file (.svc) that Shift+Read made from this kind of servo."},
     {ServoCommand::HighLevelWrite, Outcome::WriteFailed, {"Error 507:Can't write parameter!"},
@@ -76,12 +75,9 @@ const Row kRows[] = {
      "Default again."},
 
     {ServoCommand::Restore, Outcome::Done, {kWriteDone}},
-    {ServoCommand::Restore, Outcome::NotReady, {"Error 05:Please check connect or module"},
-     "Check that the servo is plugged in and the lamp at the bottom left is green, then restore again."},
-    {ServoCommand::Restore, Outcome::Busy, {"Error 05:Please check connect or module"},
-     "Check that the servo is plugged in and the lamp at the bottom left is green, then restore again."},
-    {ServoCommand::Restore, Outcome::NoServo, {"Error 05:Please check connect or module"},
-     "Check that the servo is plugged in and the lamp at the bottom left is green, then restore again."},
+    {ServoCommand::Restore, Outcome::NotReady, {kWriteNotReady}, kCheckConnectionRestore},
+    {ServoCommand::Restore, Outcome::Busy, {kWriteNotReady}, kCheckConnectionRestore},
+    {ServoCommand::Restore, Outcome::NoServo, {kWriteNotReady}, kCheckConnectionRestore},
     {ServoCommand::Restore, Outcome::ReadFailed, {"Error 04:Can't read parameter!"},
      "Nothing was written: the servo did not answer. Push its plug firmly into the adapter and restore again."},
     {ServoCommand::Restore, Outcome::FileRefused, {"%1"}},
