@@ -1,4 +1,4 @@
-// After write and load-svc, servo-cli reads the servo back: exit 0 when the servo holds what
+// After write, restore and load-svc, servo-cli reads the servo back: exit 0 when the servo holds what
 // was sent, 4 when it kept other values. Each case saves a file from the simulated servo, changes
 // one setting on the servo, then puts the file back.
 
@@ -14,7 +14,7 @@
 
 namespace {
 
-enum class FileType { Json, Svo, Svc };
+enum class FileType { Json, Svo, Svc, Restore };  // Restore: restore of the .json
 enum class Servo {
     Takes,          // stores what it is sent
     Ignores,        // acknowledges writes and keeps its bytes
@@ -30,7 +30,7 @@ struct Case {
 
 std::string nameOf(const Case& c)
 {
-    const char* files[] = {"Json", "Svo", "Svc"};
+    const char* files[] = {"Json", "Svo", "Svc", "Restore"};
     const char* servos[] = {"Takes", "Ignores", "Byte21Differs"};
     return "Kind" + std::to_string(c.kind) + files[int(c.file)] + servos[int(c.servo)];
 }
@@ -115,9 +115,9 @@ TEST_P(ReadBack, ExitsFourExactlyWhenTheServoKeptOtherValues)
 {
     const Case& c = GetParam();
     const Setting setting = changedSetting(c.kind);
-    const QString file = c.file == FileType::Json ? QStringLiteral("saved.json")
-                         : c.file == FileType::Svo ? QStringLiteral("saved.svo")
-                                                   : QStringLiteral("saved.svc");
+    const QString file = c.file == FileType::Svo ? QStringLiteral("saved.svo")
+                         : c.file == FileType::Svc ? QStringLiteral("saved.svc")
+                                                   : QStringLiteral("saved.json");
     const auto save = c.file == FileType::Svc && c.kind != 855
                           ? run({QStringLiteral("dump-svc"), file})
                           : run({QStringLiteral("read"), QStringLiteral("-o"), c.file == FileType::Svc ? "saved.json" : file});
@@ -134,8 +134,10 @@ TEST_P(ReadBack, ExitsFourExactlyWhenTheServoKeptOtherValues)
     if (c.servo == Servo::Byte21Differs) flipByte21();
 
     const bool ignores = c.servo == Servo::Ignores;
-    const auto back = c.file == FileType::Svc ? run({QStringLiteral("load-svc"), file, QStringLiteral("--no-backup")}, ignores)
-                                              : run({QStringLiteral("write"), file, QStringLiteral("--no-backup")}, ignores);
+    const QStringList command = c.file == FileType::Svc       ? QStringList{QStringLiteral("load-svc"), file}
+                                : c.file == FileType::Restore ? QStringList{QStringLiteral("restore"), file, QStringLiteral("--yes")}
+                                                              : QStringList{QStringLiteral("write"), file};
+    const auto back = run(command + QStringList{QStringLiteral("--no-backup")}, ignores);
     EXPECT_EQ(back.exitCode, c.exitCode) << back.err.toStdString();
     EXPECT_EQ(stateByte(setting.address), ignores ? setting.byte : saved);
 }
@@ -152,7 +154,10 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{438, FileType::Json, Servo::Byte21Differs, 0}, Case{438, FileType::Svo, Servo::Takes, 0},
                     Case{438, FileType::Svo, Servo::Ignores, 4}, Case{438, FileType::Svo, Servo::Byte21Differs, 0},
                     Case{438, FileType::Svc, Servo::Takes, 0}, Case{438, FileType::Svc, Servo::Ignores, 4},
-                    Case{438, FileType::Svc, Servo::Byte21Differs, 0}),
+                    Case{438, FileType::Svc, Servo::Byte21Differs, 0}, Case{850, FileType::Restore, Servo::Takes, 0},
+                    Case{850, FileType::Restore, Servo::Ignores, 4}, Case{855, FileType::Restore, Servo::Takes, 0},
+                    Case{855, FileType::Restore, Servo::Ignores, 4}, Case{438, FileType::Restore, Servo::Takes, 0},
+                    Case{438, FileType::Restore, Servo::Ignores, 4}, Case{438, FileType::Restore, Servo::Byte21Differs, 0}),
     [](const auto& info) { return nameOf(info.param); });
 
 }  // namespace
