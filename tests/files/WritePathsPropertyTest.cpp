@@ -8,6 +8,7 @@
 #include "files/ReadableParameters.h"
 #include "files/ServoFacts.h"
 #include "link/AdapterChannel.h"
+#include "memory/MemoryMap.h"
 #include "params/commands/KindParameters.h"
 
 #include <gtest/gtest.h>
@@ -69,13 +70,25 @@ void putWord(Bytes& image, std::size_t at, int value)
 // Settings in the forms the editor writes them, so that showing and assembling them gives back
 // the same bytes: one pulse range per input mode, all four tuning sets alike, the direction
 // companion bit equal to the inversion bit. Flag bits the editor does not own stay as they are.
+// Input pulse ranges, upper and lower end: the three presets, narrow band, SANWA SSR.
+constexpr int kPulseRanges[5][2] = {{15312, 3062}, {12862, 5512}, {11637, 6737}, {6431, 2756}, {2878, 796}};
+
+// Levels stay as they are half of the time, so that servos and files often share them.
+void randomLevels(std::mt19937& rng, Bytes& image, std::size_t first, int maxTime)
+{
+    if (uniform(rng, 0, 1)) return;
+    for (std::size_t at = first; at < first + 6; at += 2) {
+        image[at] = byteIn(rng, 80, 255);
+        image[at + 1] = byteIn(rng, 0, maxTime);
+    }
+}
+
 void randomSettings850(std::mt19937& rng, Bytes& image)
 {
     const int mode = uniform(rng, 0, 2);  // plain, narrow band, SANWA SSR
-    const int pulses[5][2] = {{15312, 3062}, {12862, 5512}, {11637, 6737}, {6431, 2756}, {2878, 796}};
     const int range = mode == 0 ? uniform(rng, 0, 2) : mode == 1 ? 3 : 4;
-    putWord(image, 0, pulses[range][0]);
-    putWord(image, 2, pulses[range][1]);
+    putWord(image, 0, kPulseRanges[range][0]);
+    putWord(image, 2, kPulseRanges[range][1]);
     image[4] = image[5] = byteIn(rng, 1, 255);
     image[6] = byteIn(rng, 1, 255);
     image[12] = static_cast<std::uint8_t>(16 * uniform(rng, 1, 4));
@@ -84,8 +97,7 @@ void randomSettings850(std::mt19937& rng, Bytes& image)
     const std::uint8_t power = byteIn(rng, 100, 255);
     image[18] = image[19] = image[17] = power;
     image[15] = static_cast<std::uint8_t>(power - 20);
-    for (std::size_t at : {53, 55, 57}) image[at] = byteIn(rng, 80, 255);
-    for (std::size_t at : {54, 56, 58}) image[at] = byteIn(rng, 0, 100);
+    randomLevels(rng, image, 53, 100);
     const bool hold = uniform(rng, 0, 1);
     const bool inverted = uniform(rng, 0, 1);
     image[37] = static_cast<std::uint8_t>((uniform(rng, 0, 1) ? 0x80 : 0) | (hold ? 0x40 : 0) |
@@ -108,8 +120,7 @@ void randomSettings438(std::mt19937& rng, Bytes& record)
     record[6] = byteIn(rng, 100, 255);
     record[8] = record[9] = byteIn(rng, 130, 255);
     record[10] = uniform(rng, 0, 1) ? 10 : 255;
-    for (std::size_t at : {12, 14, 16}) record[at] = byteIn(rng, 80, 255);
-    for (std::size_t at : {13, 15, 17}) record[at] = byteIn(rng, 0, 250);
+    randomLevels(rng, record, 12, 250);
     record[20] = static_cast<std::uint8_t>((record[20] & ~0x31) | (uniform(rng, 0, 1) ? 0x01 : 0) |
                                            (uniform(rng, 0, 1) ? 0x10 : 0) | (uniform(rng, 0, 1) ? 0x20 : 0));
 }
@@ -200,12 +211,16 @@ PathRun runPath(FilesRig& rig, Path path, const QString& file, std::int32_t kind
     return {rig.commands.writeFromFile(plan.present, plan.target, plan.scope), true, {}};
 }
 
+bool isJson(Path path)
+{
+    return path == Path::WindowJson || path == Path::FileJsonRaw || path == Path::FileJsonBare;
+}
+
 // A .json that names levels while overload protection is off is refused where the servo holds
 // other levels, as those levels would not be written.
 bool refusesLevels(const Layout& layout, Path path, const Bytes& before, const Bytes& source)
 {
-    const bool json = path == Path::WindowJson || path == Path::FileJsonRaw || path == Path::FileJsonBare;
-    return json && !overloadProtectionOn(layout.kind, source) &&
+    return isJson(path) && !overloadProtectionOn(layout.kind, source) &&
            std::any_of(layout.levels.begin(), layout.levels.end(), [&](std::size_t i) { return before[i] != source[i]; });
 }
 
@@ -229,16 +244,15 @@ Bytes expectedAfter(const Layout& layout, Path path, const Bytes& before, const 
 // must then hold one of the presets.
 bool presetLeftToTarget(const Layout& layout, Path path, const Bytes& source)
 {
-    const bool json = path == Path::WindowJson || path == Path::FileJsonRaw || path == Path::FileJsonBare;
-    return layout.kind == 850 && json && !(source[37] & 0x0C);
+    return layout.kind == 850 && isJson(path) && !(source[37] & 0x0C);
 }
 
 bool followsModel(const Layout& layout, Path path, const Bytes& source, const Bytes& actual, const Bytes& expected)
 {
     if (!presetLeftToTarget(layout, path, source)) return actual == expected;
-    const Bytes presets[3] = {{0x3B, 0xD0, 0x0B, 0xF6}, {0x32, 0x3E, 0x15, 0x88}, {0x2D, 0x75, 0x1A, 0x51}};
-    const bool aPreset = std::any_of(std::begin(presets), std::end(presets),
-                                     [&](const Bytes& p) { return std::equal(p.begin(), p.end(), actual.begin()); });
+    const bool aPreset = std::any_of(kPulseRanges, kPulseRanges + 3, [&](const int (&range)[2]) {
+        return ReadWord(actual.data()) == range[0] && ReadWord(actual.data() + 2) == range[1];
+    });
     return aPreset && std::equal(actual.begin() + 4, actual.end(), expected.begin() + 4);
 }
 
