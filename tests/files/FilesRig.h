@@ -60,6 +60,10 @@ struct FilesRig : ServoRig {
         : ServoRig(kind), engineering(session.state, session.cxm1, dialogs, errors, xs1, key)
     {
     }
+    explicit FilesRig(const SimulatedAdapterConfig& config, const HighLevelKey& key = kDefaultHighLevelKey)
+        : ServoRig(config), engineering(session.state, session.cxm1, dialogs, errors, xs1, key)
+    {
+    }
 
     QString path(const QString& name) const { return dir.filePath(name); }
     QString writeFile(const QString& name, const QByteArray& bytes) const;

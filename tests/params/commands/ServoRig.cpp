@@ -7,8 +7,9 @@ void RecordingSleeper::Sleep(std::chrono::milliseconds duration)
     pauses.push_back({duration, adapter ? adapter->exchanges().size() : 0});
 }
 
-ServoRig::ServoRig(std::int32_t kind)
-    : adapter(std::make_shared<SimulatedAdapter>(SimulatedAdapterConfig{.servoKind = kind}))
+ServoRig::ServoRig(std::int32_t kind) : ServoRig(SimulatedAdapterConfig{.servoKind = kind}) {}
+
+ServoRig::ServoRig(const SimulatedAdapterConfig& config) : adapter(std::make_shared<SimulatedAdapter>(config))
 {
     sleeper.adapter = adapter.get();
     session.channel.AdapterDevice = std::make_unique<SimulatedHidDevice>(adapter, std::make_shared<int>(0));

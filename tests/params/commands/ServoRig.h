@@ -70,6 +70,8 @@ class ServoRig {
 public:
     // `kind` 0 leaves the adapter without a servo; kind 760 is unknown to the poll.
     explicit ServoRig(std::int32_t kind);
+    // A servo as `config` describes it (its seed, whether it keeps its bytes on a write).
+    explicit ServoRig(const SimulatedAdapterConfig& config);
 
     // Forgets the traffic, pauses and log lines so far.
     void clearRecords();
