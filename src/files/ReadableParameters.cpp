@@ -333,10 +333,16 @@ ReadableResult readReadableParameters(const QByteArray& json, std::int32_t servo
     // the result, so first note which levels the assembly left out.
     QList<bool> levelLeftOut;
     for (const Present& p : present) levelLeftOut.append(p.field->level && !(sheet.editor().*p.field->level).enabled());
+    // A file that itself turns overload protection off only records its levels: the servo keeps
+    // its own, as a write from the editor would (a whole setup from another servo then applies).
+    const bool fileTurnsProtectionOff = std::any_of(present.begin(), present.end(), [](const Present& p) {
+        return QLatin1String(p.field->key) == QLatin1String("overload_protection.enabled") && p.value == QJsonValue(false);
+    });
     sheet.show(result.block.data());
     for (qsizetype i = 0; i < present.size(); ++i) {
         const ParameterField& field = *present[i].field;
         if (fieldState(field, sheet.editor()) == wanted[i]) continue;
+        if (levelLeftOut[i] && fileTurnsProtectionOff) continue;
         const QString key = QLatin1String(field.key);
         const QString value = described(present[i].value);
         if (levelLeftOut[i])

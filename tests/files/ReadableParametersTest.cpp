@@ -402,6 +402,19 @@ TEST(ReadableParameters, OverloadProtectionSwitchAndLevels)
         document(kKind850, R"({ "overload_protection": { "enabled": false } })"), kKind850, typical850().data());
     ASSERT_TRUE(offAgain.ok);
     EXPECT_EQ(differences(typical850(), offAgain.block), std::vector<std::size_t>{block850::OptionFlags});
+
+    // A whole setup with protection off, from a servo with other levels: its levels are a record
+    // only, and the servo keeps its own.
+    const ReadableResult recorded = readReadableParameters(
+        document(kKind850, R"({ "overload_protection": { "enabled": false, "levels": [ { "time_s": 3 } ] } })"),
+        kKind850, off.data());
+    ASSERT_TRUE(recorded.ok) << recorded.message.toStdString();
+    EXPECT_EQ(recorded.block, off);
+
+    // Levels named without the switch, while the servo's protection is off, would not be written.
+    const ReadableResult levelsOnly = readReadableParameters(
+        document(kKind850, R"({ "overload_protection": { "levels": [ { "time_s": 3 } ] } })"), kKind850, off.data());
+    EXPECT_EQ(levelsOnly.message, "overload_protection.levels.0.time_s: 3 is not written while overload protection is off");
 }
 
 TEST(ReadableParameters, RefusedFilesNameTheKey)
@@ -483,8 +496,6 @@ TEST(ReadableParameters, RefusedFilesNameTheKey)
          kKind438, "overload_protection.levels.0.time_s: 19.7 is outside 0.0..19.6"},
         {document(kKind850, R"({ "narrow_band": true, "sanwa_ssr": true })"), kKind850,
          "sanwa_ssr: true does not go together with the other values"},
-        {document(kKind850, R"({ "overload_protection": { "enabled": false, "levels": [ { "time_s": 3 } ] } })"),
-         kKind850, "overload_protection.levels.0.time_s: 3 is not written while overload protection is off"},
         {document(kKind850, "{}", R"(, "raw": "00ff")"), kKind850, "raw: expected 190 hex digits (95 bytes)"},
         {document(kKind438, "{}", R"(, "raw": ")" + QByteArray(44, 'g') + "\""), kKind438,
          "raw: expected 44 hex digits (22 bytes)"},

@@ -66,8 +66,7 @@ constexpr int kPreset0[] = {15312, 3062}, kNarrowBand[] = {6431, 2756}, kSanwaSs
 
 // Kind-850 options: soft start x inversion x input mode x protection x lost signal. The
 // companion bit (bit 0) follows the target's history, so it is not compared. Source and base
-// hold the same levels: while protection is off they are not written, and a base holding others
-// refuses the file.
+// hold the same levels: while protection is off they are not written.
 void putOptions850(Block& b, int v)
 {
     std::fill(b.begin() + 53, b.begin() + 59, std::uint8_t(0x66));

@@ -216,14 +216,6 @@ bool isJson(Path path)
     return path == Path::WindowJson || path == Path::FileJsonRaw || path == Path::FileJsonBare;
 }
 
-// A .json that names levels while overload protection is off is refused where the servo holds
-// other levels, as those levels would not be written.
-bool refusesLevels(const Layout& layout, Path path, const Bytes& before, const Bytes& source)
-{
-    return isJson(path) && !overloadProtectionOn(layout.kind, source) &&
-           std::any_of(layout.levels.begin(), layout.levels.end(), [&](std::size_t i) { return before[i] != source[i]; });
-}
-
 // What the servo must hold after the write, offset by offset, from the bytes before it and the
 // source's bytes.
 Bytes expectedAfter(const Layout& layout, Path path, const Bytes& before, const Bytes& source)
@@ -308,8 +300,9 @@ TEST_P(EveryWritePath, MovesOnlyWhatTheKindLetsItMove)
                 SCOPED_TRACE(where);
                 const Bytes after = target.servoBytes(layout.address, layout.length);
                 EXPECT_EQ(identity438(), identityBefore);
-                const bool refused = (path == Path::Restore && origin == Origin::OtherServo) ||
-                                     refusesLevels(layout, path, before, source.image);
+                // A file that turns protection off only records its levels, so every other file
+                // applies; a restore takes only the servo's own.
+                const bool refused = path == Path::Restore && origin == Origin::OtherServo;
                 if (refused) {
                     // The window's Write then sends the values the editor showed: the servo's own.
                     EXPECT_EQ(run.planned, path == Path::WindowJson);
