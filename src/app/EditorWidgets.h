@@ -36,7 +36,7 @@ void setRestingTip(QWidget* control, const QString& tip);
 void describe(QWidget* control, const QString& name, const QString& description);
 void describe(QWidget* control, const QString& name, Caption& value);
 
-// An identity label; its text comes from the servo panel.
+// An identity label; the window sets its text from the shown servo.
 QLabel* identityLabel(const char* name, QWidget* parent, const QRect& place);
 
 }  // namespace editorwidgets

@@ -1,6 +1,7 @@
 #include "app/TForm1.h"
 
 #include "app/ArtPicture.h"
+#include "app/IdentityLabels.h"
 #include "app/LevelSpinBox.h"
 #include "app/LinkArea.h"
 #include "app/Links.h"
@@ -166,8 +167,8 @@ void TForm1::connectControls()
 
     defaultTip_ = vgscn1->vgcrnrbtnCornerButton9->toolTip();
     upfTip_ = vgscn1->vgcrnrbtnCornerButton5->toolTip();
-    connect(&s_.panel, &ServoPanel::changed, this, &TForm1::showPanel);
-    showPanel();
+    connect(&s_.shown, &ShownServo::changed, this, &TForm1::showShown);
+    showShown();
 }
 
 void TForm1::addRevert()
@@ -287,43 +288,42 @@ void TForm1::FormCreate()
     move(kStartPosition);
     resize(width(), kStartHeight);
 
-    s_.panel.ShowConnection(false);
+    s_.shown.setAdapter(AdapterStatus::None);
     s_.cxm1.clear();
-    s_.panel.resetIdentityLabels();
+    s_.shown.clearIdentities();
     s_.cxm1.append(kFirstLogLine);
 
     s_.state.PollPhase = 0;
     blockEditor_.setParamRowTop(static_cast<std::uint16_t>(page.lbl2->y()));
 }
 
-void TForm1::showPanel()
+void TForm1::showShown()
 {
-    const ServoPanel& p = s_.panel;
-    cxtbsht1->cxlblServoName->setText(p.cxlblServoName);
-    cxtbsht1->cxlblManuf->setText(p.cxlblManuf);
-    cxtbsht1->cxlblFirm->setText(p.cxlblFirm);
-    cxtbsht4->cxlbl5->setText(p.cxlbl5);
-    cxtbsht4->cxlbl6->setText(p.cxlbl6);
-    cxtbsht4->cxlbl7->setText(p.cxlbl7);
+    const ShownServo& shown = s_.shown;
+    ShowIdentity(shown.identity(EditorPage::cxtbsht1), *cxtbsht1->cxlblServoName, *cxtbsht1->cxlblManuf,
+                 *cxtbsht1->cxlblFirm);
+    ShowIdentity(shown.identity(EditorPage::cxtbsht4), *cxtbsht4->cxlbl5, *cxtbsht4->cxlbl6, *cxtbsht4->cxlbl7);
 
-    imgConn->setVisible(p.connected);
-    imgNoConn->setVisible(!p.connected);
-    (p.connected ? imgConn : imgNoConn)->move(kIndicatorLeft, kIndicatorTop);
-    if (p.connected)
+    const bool connected = shown.adapter() == AdapterStatus::Connected;
+    imgConn->setVisible(connected);
+    imgNoConn->setVisible(!connected);
+    (connected ? imgConn : imgNoConn)->move(kIndicatorLeft, kIndicatorTop);
+    if (connected)
         lblConnState->setText(simulated_ ? QStringLiteral("Simulated adapter connected")
                                          : QStringLiteral("Adapter connected"));
-    else if (p.adapterUnusable)
+    else if (shown.adapter() != AdapterStatus::None)
         lblConnState->setText(QStringLiteral("Adapter found but not usable: see the message log"));
     else
         lblConnState->setText(QStringLiteral("No adapter: plug in the USB programming adapter"));
 
     // Start values are no servo's: nothing to edit until a Read or an Open.
-    cxpgcntrl1->setEnabled(p.editorFilled);
-    lblEditorHint->setVisible(!p.editorFilled);
-    cxpgcntrl1->setCurrentWidget(p.activePage == EditorPage::cxtbsht4 ? static_cast<QWidget*>(cxtbsht4)
-                                                                      : static_cast<QWidget*>(cxtbsht1));
-    showGate(vgscn1->vgcrnrbtnCornerButton9, p.defaultEnabled, defaultTip_);
-    showGate(vgscn1->vgcrnrbtnCornerButton5, p.upfEnabled, upfTip_);
+    cxpgcntrl1->setEnabled(shown.editorFilled());
+    lblEditorHint->setVisible(!shown.editorFilled());
+    cxpgcntrl1->setCurrentWidget(shown.activePage() == EditorPage::cxtbsht4 ? static_cast<QWidget*>(cxtbsht4)
+                                                                            : static_cast<QWidget*>(cxtbsht1));
+    // Offered exactly when their commands would run.
+    showGate(vgscn1->vgcrnrbtnCornerButton9, DefaultAllowed(s_.state), defaultTip_);
+    showGate(vgscn1->vgcrnrbtnCornerButton5, UpfAllowed(s_.state), upfTip_);
 }
 
 void TForm1::showGate(QPushButton* button, bool enabled, const QString& tip)
@@ -337,7 +337,7 @@ void TForm1::showGate(QPushButton* button, bool enabled, const QString& tip)
 void TForm1::setSimulated(bool simulated)
 {
     simulated_ = simulated;
-    showPanel();
+    showShown();
 }
 
 namespace {

@@ -82,7 +82,7 @@ private:
     void describeControls();
     void FormCreate();
     void FormDestroy();
-    void showPanel();
+    void showShown();
     void openLink(const QUrl& address);
     void showGate(QPushButton* button, bool enabled, const QString& tip);
 

@@ -265,6 +265,7 @@ void FirmwareUpdate::succeed()
     s_.state.ServoPresent = false;
     s_.state.ServoWasPresent = false;
     s_.state.ServoKind = kKindNone;
+    s_.shown.servoChanged();
     parts_.tmr1.start();
     s_.cxm1.append(fwmsg::kSuccess);
 }

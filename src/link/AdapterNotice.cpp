@@ -20,13 +20,17 @@ AdapterNotice::AdapterNotice(Session& session, std::chrono::milliseconds delay, 
 
 void AdapterNotice::tell()
 {
-    const ServoPanel& panel = s_.panel;
-    if (panel.connected) return;
-    if (!panel.adapterUnusable) {
+    switch (s_.shown.adapter()) {
+    case AdapterStatus::Connected:
+        return;
+    case AdapterStatus::None:
         s_.cxm1.append(kNoAdapterLine);
         return;
+    case AdapterStatus::Unusable:
+        return;  // its own line said what to try
+    case AdapterStatus::AccessDenied:
+        break;
     }
-    if (!panel.accessDenied) return;  // its own line said what to try
     for (const QString& rule : ruleFiles_) {
         if (QFileInfo::exists(rule)) {
             s_.cxm1.append(RuleInstalledButDeniedLine(rule));

@@ -34,9 +34,10 @@ void AdapterPresence::jv1Arrival(const HidDeviceInfo& device)
 
     if (channel.AdapterDevice) {
         s_.state.AdapterAttached = true;
-        OpenAdapter();
+        // Before the adapter is shown, so that the view shows no servo with it.
         s_.state.ServoWasPresent = false;
         s_.state.ServoPresent = false;
+        OpenAdapter();
     } else {
         s_.state.AdapterAttached = false;
         ResetAdapterState();
@@ -54,7 +55,7 @@ void AdapterPresence::reportUnusable(CheckOutFailure failure)
         return;
     case CheckOutFailure::PermissionDenied:
         s_.cxm1.append(kAccessDeniedLine);
-        s_.panel.ShowDeniedAdapter();
+        s_.shown.setAdapter(AdapterStatus::AccessDenied);
         return;
     case CheckOutFailure::Busy:
         s_.state.AdapterHolder = jv1_.lastCheckOutReason();
@@ -64,7 +65,7 @@ void AdapterPresence::reportUnusable(CheckOutFailure failure)
         s_.cxm1.append(CannotOpenLine(jv1_.lastCheckOutReason()));
         break;
     }
-    s_.panel.ShowUnusableAdapter();
+    s_.shown.setAdapter(AdapterStatus::Unusable);
 }
 
 void AdapterPresence::OpenAdapter()
@@ -73,14 +74,14 @@ void AdapterPresence::OpenAdapter()
     if (!s_.channel.AdapterDevice || !state.AdapterAttached) {
         state.AdapterReady = false;
         s_.cxm1.append(QStringLiteral("Adapter remove!"));
-        s_.panel.ShowConnection(false);
+        s_.shown.setAdapter(AdapterStatus::None);
         return;
     }
     if (!AdapterHandshake()) {
         state.AdapterAnnounced = false;
         s_.cxm1.append(kHandshakeFailedLine);
         // An adapter that stays ready keeps its indicator.
-        if (!state.AdapterReady) s_.panel.ShowUnusableAdapter();
+        if (!state.AdapterReady) s_.shown.setAdapter(AdapterStatus::Unusable);
         return;
     }
     state.AdapterAnnounced = true;
@@ -88,7 +89,7 @@ void AdapterPresence::OpenAdapter()
     s_.cxm1.clear();
     s_.cxm1.append(QStringLiteral("Info:") + QString::fromStdString(s_.channel.AdapterDevice->GetProductName()));
     s_.cxm1.append(QStringLiteral("Adapter plug-in!"));
-    s_.panel.ShowConnection(true);
+    s_.shown.setAdapter(AdapterStatus::Connected);
     tmr1_.start();
 }
 
@@ -109,11 +110,11 @@ bool AdapterPresence::AdapterHandshake()
 void AdapterPresence::ResetAdapterState()
 {
     s_.state.AdapterReady = false;
-    s_.panel.ShowConnection(false);
+    s_.shown.setAdapter(AdapterStatus::None);
     if (s_.state.AdapterAnnounced) s_.cxm1.append(QStringLiteral("Adapter remove!"));
     s_.state.ServoWasPresent = false;
     s_.state.ServoPresent = false;
-    s_.panel.resetIdentityLabels();
+    s_.shown.clearIdentities();
 }
 
 void AdapterPresence::jv1DeviceUnplug()

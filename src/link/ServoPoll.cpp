@@ -66,7 +66,9 @@ void ServoPoll::decodeReply()
 {
     auto& state = s_.state;
     if (reply_[1] != 0x01 || reply_[2] != 0x00) {
+        if (!state.ServoPresent) return;
         state.ServoPresent = false;
+        s_.shown.servoChanged();
         return;
     }
     const auto answer = VersionAnswer::FromBytes(reply_.data() + kAnswerOffset);
@@ -74,7 +76,7 @@ void ServoPoll::decodeReply()
     const ServoKind* found = KindOfPollAnswer(answer.type, answer.version2, state.PollPhase == 0);
     state.ServoPresent = found != nullptr;
     state.ServoKind = found ? found->code : kKindNone;
-    s_.panel.setActivePage(found ? found->page : EditorPage::cxtbsht1);
+    s_.shown.setActivePage(found ? found->page : EditorPage::cxtbsht1);
 }
 
 void ServoPoll::attachOrRetry()
@@ -113,45 +115,38 @@ bool ServoPoll::identityStep(bool attached)
 
 bool ServoPoll::identityFromBlock(const ServoKind& kind)
 {
-    const bool firstPage = kind.page == EditorPage::cxtbsht1;
-    auto& panel = s_.panel;
-    QString& nameLabel = firstPage ? panel.cxlblServoName : panel.cxlbl5;
-    QString& dateLabel = firstPage ? panel.cxlblManuf : panel.cxlbl6;
-    QString& firmwareLabel = firstPage ? panel.cxlblFirm : panel.cxlbl7;
-
+    auto& shown = s_.shown;
     const auto answer = VersionAnswer::FromBytes(reply_.data() + kAnswerOffset);
-    setLabel(firmwareLabel, kFirmwarePrefix + ServoText(answer.FirmwareText()));
+    shown.setFirmware(kind.page, ServoText(answer.FirmwareText()));
 
     identity_.fill(0);
     if (!s_.channel.ReadServoData(cmdReadMemory, kind.parameters.address, identity_.data(), kind.parameters.length))
         return false;
+    // The gate first: showing the identity tells the view that Default and UPF are due again.
+    if (kind.defaultGate == Gate::ProductionDate)
+        CheckProductionDate(s_.state, identity_.data());
+    else
+        s_.state.ProductionDateOk = false;
     const auto identity = IdentityFromBlock(answer, identity_.data());
     s_.state.ServoNameText = identity.name;
-    setLabel(nameLabel, kServoNamePrefix + ServoText(identity.name));
-    setLabel(dateLabel, kManufacturePrefix + ServoText(identity.productionDate));
-
-    if (kind.defaultGate == Gate::ProductionDate) {
-        CheckProductionDate(s_.state, identity_.data());
-    } else {
-        s_.state.ProductionDateOk = false;
-        panel.setDefaultEnabled(false);
-    }
+    shown.setName(kind.page, ServoText(identity.name));
+    shown.setProductionDate(kind.page, ServoText(identity.productionDate));
     showParameters(kind);
     return true;
 }
 
 bool ServoPoll::identityFromRecord(const ServoKind& kind)
 {
-    auto& panel = s_.panel;
+    auto& shown = s_.shown;
     identity_.fill(0);
     if (!s_.channel.ReadServoData(cmdReadMemory, kind.identityRecord.address, identity_.data(),
                                   kind.identityRecord.length))
         return false;
     const auto identity = IdentityFrom438(identity_.data());
     s_.state.ServoNameText = identity.name;
-    setLabel(panel.cxlblServoName, kServoNamePrefix + ServoText(identity.name));
-    setLabel(panel.cxlblFirm, kFirmwarePrefix + ServoText(identity.firmware));
-    setLabel(panel.cxlblManuf, kManufacturePrefix + ServoText(identity.productionDate));
+    shown.setName(kind.page, ServoText(identity.name));
+    shown.setFirmware(kind.page, ServoText(identity.firmware));
+    shown.setProductionDate(kind.page, ServoText(identity.productionDate));
 
     identity_.fill(0);
     if (!s_.channel.ReadServoData(cmdReadMemory, kind.parameters.address, identity_.data(), kind.parameters.length))
@@ -175,10 +170,4 @@ bool ServoPoll::editorTakesBlock()
     if (s_.state.EditorMatchesServo) return false;
     s_.state.EditorMatchesServo = true;
     return display_ != nullptr;
-}
-
-void ServoPoll::setLabel(QString& label, const QString& text)
-{
-    label = text;
-    s_.panel.notify();
 }

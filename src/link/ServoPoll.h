@@ -36,7 +36,6 @@ private:
     void showParameters(const ServoKind& kind);
     // Whether the block just read goes to the display; notes that the editor holds this servo's values.
     bool editorTakesBlock();
-    void setLabel(QString& label, const QString& text);
 
     Session& s_;
     ParameterDisplay* display_;

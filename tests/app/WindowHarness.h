@@ -26,7 +26,7 @@ struct WindowHarness {
     }
 
     // The editor holds values as after a Read, so it takes input.
-    void editorHoldsValues() { context->session.panel.setEditorFilled(); }
+    void editorHoldsValues() { context->session.shown.setEditorFilled(); }
 
     // What the log view shows, line by line.
     QStringList shownLog() const { return form->cxm1->toPlainText().split(QLatin1Char('\n')); }

@@ -89,6 +89,9 @@ private slots:
         QCOMPARE(h.shownLog(), kStartLog);
         QVERIFY(shownAt16(f.imgNoConn));
         QVERIFY(!f.imgConn->isVisibleTo(&f));
+        // No servo yet: nothing to restore, and an update would learn the model from the boot loader.
+        QVERIFY(!f.vgscn1->vgcrnrbtnCornerButton9->isEnabled());
+        QVERIFY(f.vgscn1->vgcrnrbtnCornerButton5->isEnabled());
 
         const ParamPage& p = *f.cxtbsht1;
         const QList<std::pair<QLabel*, QString>> labels{
@@ -149,6 +152,11 @@ private slots:
         auto note = [&ran](const char* name) { return [&ran, name] { ran.append(QLatin1String(name)); }; };
         Commands commands{note("Read"), note("Write"), note("Open"), note("Save"), note("UPF"), note("Default"), {}};
         WindowHarness h({}, true, commands);
+        // A servo whose gates are open, so that every button takes its click.
+        LinkState& state = h.context->session.state;
+        state.ServoKind = kKind850;
+        state.ProductionDateOk = true;
+        h.context->session.shown.servoChanged();
         const SideBar& bar = *h.form->vgscn1;
         for (QPushButton* button : {bar.vgcrnrbtnCornerButton1, bar.vgcrnrbtnCornerButton2, bar.vgcrnrbtnCornerButton3,
                                     bar.vgcrnrbtnCornerButton4, bar.vgcrnrbtnCornerButton5,
@@ -179,11 +187,13 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("nameLabel");
         QTest::addColumn<bool>("secondPage");
+        QTest::addColumn<bool>("madeBeforeMay2020");
         QTest::addColumn<bool>("defaultEnabled");
         QTest::addColumn<bool>("upfEnabled");
-        QTest::newRow("850") << 850 << "cxlblServoName" << false << true << true;
-        QTest::newRow("855") << 855 << "cxlbl5" << true << false << true;
-        QTest::newRow("438") << 438 << "cxlblServoName" << false << false << false;
+        QTest::newRow("850") << 850 << "cxlblServoName" << false << false << true << true;
+        QTest::newRow("850 made in April 2020") << 850 << "cxlblServoName" << false << true << false << false;
+        QTest::newRow("855") << 855 << "cxlbl5" << true << false << false << true;
+        QTest::newRow("438") << 438 << "cxlblServoName" << false << false << false << false;
     }
 
     void adapterArrivingWhileRunningShowsAdapterAndServo()
@@ -191,11 +201,16 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, nameLabel);
         QFETCH(bool, secondPage);
+        QFETCH(bool, madeBeforeMay2020);
         QFETCH(bool, defaultEnabled);
         QFETCH(bool, upfEnabled);
         SimulatedAdapter::Config config;
         config.servoKind = kind;
         WindowHarness h(config, false);
+        if (madeBeforeMay2020) {
+            const std::uint8_t april2020[] = {30, 4, 20};  // day, month, year in the block
+            QVERIFY(h.adapter->servo()->poke(48, april2020));
+        }
         TForm1& f = *h.form;
         f.show();
         h.context->start();
@@ -225,12 +240,11 @@ private slots:
     void identityLabelsShowTheServosTextLiterally()
     {
         WindowHarness h;
-        ServoPanel& panel = h.context->session.panel;
-        panel.cxlblServoName = kServoNamePrefix + QStringLiteral("<i>SV</i");  // eight name bytes from the servo
-        panel.notify();
+        // Eight name bytes from the servo.
+        h.context->session.shown.setName(EditorPage::cxtbsht1, QStringLiteral("<i>SV</i"));
 
         const QLabel* label = h.form->cxtbsht1->cxlblServoName;
-        QCOMPARE(label->text(), panel.cxlblServoName);
+        QCOMPARE(label->text(), QStringLiteral("Servo Name: <i>SV</i"));
         // Taken as markup, the tags would vanish and the label would need less room than the text.
         QVERIFY(label->sizeHint().width() >= label->fontMetrics().horizontalAdvance(label->text()));
     }
@@ -370,7 +384,9 @@ private slots:
 
         // A kind-850 servo made before the gate's date.
         h.context->session.state.ServoKind = kKind850;
-        h.context->session.panel.setDefaultEnabled(false);
+        h.context->session.state.ProductionDateOk = false;
+        h.context->session.shown.servoChanged();
+        QVERIFY(!bar.vgcrnrbtnCornerButton9->isEnabled());
         QVERIFY(bar.vgcrnrbtnCornerButton9->toolTip().contains(QStringLiteral("2020-05-01")));
     }
 

@@ -284,6 +284,22 @@ private slots:
             QCOMPARE(log.last(), c.lastLine);
         }
     }
+
+    // A kind only Read recognises: the buttons follow what its commands accept, not an earlier display.
+    void aKind760ReadOffersUpfButNotDefault()
+    {
+        SimulatedAdapter::Config config;
+        config.servoKind = 760;
+        Running r(home_.filePath(QStringLiteral("760.trace")), config);
+        QTRY_VERIFY(r.program.session().state.AdapterReady);
+        r.click("vgcrnrbtnCornerButton1");
+        QCOMPARE(r.program.session().state.ServoKind, 760);
+        const auto* defaults = r.program.window().findChild<QPushButton*>(QStringLiteral("vgcrnrbtnCornerButton9"));
+        const auto* upf = r.program.window().findChild<QPushButton*>(QStringLiteral("vgcrnrbtnCornerButton5"));
+        QVERIFY(!defaults->isEnabled());
+        QVERIFY(upf->isEnabled());
+        QVERIFY(defaults->toolTip().contains(QStringLiteral("kind-760")));
+    }
 };
 
 QTEST_MAIN(ProgramTest)

@@ -116,7 +116,7 @@ private slots:
     void everyControlHasANameAndADescription()
     {
         Running r;
-        r.program.context().session.panel.setEditorFilled();
+        r.program.context().session.shown.setEditorFilled();
         ParamPage& page = *r.window().cxtbsht1;
         r.window().show();
         QTest::mouseClick(page.lbl2, Qt::LeftButton);  // the value chip's entry

@@ -140,7 +140,7 @@ struct NameCase {
     Bytes name;             // the 8 bytes in servo memory
     std::string nameBytes;  // the name as the servo holds it ('*' shown as a space)
     std::string nameLine;   // line 2 of the file
-    QString shown;          // the name label
+    QString shown;          // the name as shown
 };
 
 const NameCase kNames[] = {
@@ -160,11 +160,11 @@ TEST(EngineeringFiles, AServosOwnFileLoadsBackWhateverItsName)
             FilesRig rig(kind);
             attachServoNamed(rig, kind, c.name);
             EXPECT_EQ(rig.session.state.ServoNameText, c.nameBytes);
-            EXPECT_EQ(rig.session.panel.cxlblServoName, "Servo Name: " + c.shown);
+            EXPECT_EQ(rig.session.shown.identity(EditorPage::cxtbsht1).name, c.shown);
 
             const QByteArray file = dumpServo(rig, "own.svc");
             EXPECT_EQ(rig.session.state.ServoNameText, c.nameBytes);  // as Read found it
-            EXPECT_EQ(rig.session.panel.cxlblServoName, "Servo Name: " + c.shown);
+            EXPECT_EQ(rig.session.shown.identity(EditorPage::cxtbsht1).name, c.shown);
             EXPECT_TRUE(plaintextOf(file).starts_with(lines({"SUCESS", "1", c.nameLine, kind == 438 ? "21" : "95"})))
                 << testing::PrintToString(plaintextOf(file));
 

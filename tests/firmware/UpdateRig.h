@@ -115,7 +115,7 @@ public:
     CountingSleeper sleeper;
     Session session{sleeper};
     ParameterEditor editor;
-    BlockEditor blocks{editor, session.panel, session.state};
+    BlockEditor blocks{editor, session.shown};
     EditorChanges changes{editor, blocks};
     ServoPoll poll{session, &changes};
     SimulatedController jv1{adapter};

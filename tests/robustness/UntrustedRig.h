@@ -127,7 +127,7 @@ struct UntrustedRig {
     Session session{sleeper};
     ParameterEditor editor;
     EditorRules rules{editor, session.state};
-    BlockEditor blocks{editor, session.panel, session.state};
+    BlockEditor blocks{editor, session.shown};
     EditorChanges changes{editor, blocks};
     ServoPoll poll{session, &changes};
     AdapterPresence presence{session, jv1, poll.tmr1};

@@ -138,8 +138,7 @@ CommandOutcome ServoCommands::readBlock(ReadMode mode, const FileChoice& dumpTo)
         return finish(ServoCommand::Read, outcomeOf(Outcome::NoAnswer));
     }
     session_.state.ServoKind = kind->code;
-    session_.panel.cxlblFirm = kFirmwarePrefix + ServoText(answer.FirmwareText());
-    session_.panel.notify();
+    session_.shown.setFirmware(EditorPage::cxtbsht1, ServoText(answer.FirmwareText()));
 
     // Read's own buffer: the working block stays as it is.
     WorkingBlock block{};
@@ -162,7 +161,7 @@ void ServoCommands::forgetServo()
     session_.state.ServoKind = kKindNone;
     session_.state.ServoNameText.clear();
     session_.state.ServoImage.reset();
-    session_.panel.resetIdentityLabels();
+    session_.shown.clearIdentities();
 }
 
 void ServoCommands::showIdentity(const ServoKind& kind, const VersionAnswer& answer, const std::uint8_t* block)
@@ -172,16 +171,15 @@ void ServoCommands::showIdentity(const ServoKind& kind, const VersionAnswer& ans
     state.ServoNameText = identity.name;
     // Read fills the labels of the first page only; a kind with a page of its own keeps the poll's.
     if (kind.page == EditorPage::cxtbsht1) {
-        session_.panel.cxlblServoName = kServoNamePrefix + ServoText(identity.name);
-        session_.panel.cxlblManuf = kManufacturePrefix + ServoText(identity.productionDate);
-        session_.panel.notify();
+        session_.shown.setName(kind.page, ServoText(identity.name));
+        session_.shown.setProductionDate(kind.page, ServoText(identity.productionDate));
     }
     if (kind.defaultGate == Gate::ProductionDate) {
         CheckProductionDate(state, block);
     } else {
         state.ProductionDateOk = false;
-        session_.panel.setDefaultEnabled(false);
     }
+    session_.shown.servoChanged();
 }
 
 void ServoCommands::showRead(const ServoKind& kind, const std::uint8_t* image)

@@ -103,7 +103,7 @@ class BlockEditor::Fill {
 public:
     explicit Fill(BlockEditor& blocks) : blocks_(blocks)
     {
-        blocks_.panel_.setEditorFilled();
+        blocks_.shown_.setEditorFilled();
         blocks_.filling_ = true;
     }
     ~Fill()
@@ -118,10 +118,7 @@ private:
     BlockEditor& blocks_;
 };
 
-BlockEditor::BlockEditor(ParameterEditor& editor, ServoPanel& panel, const LinkState& state)
-    : editor_(editor), panel_(panel), state_(state)
-{
-}
+BlockEditor::BlockEditor(ParameterEditor& editor, ShownServo& shown) : editor_(editor), shown_(shown) {}
 
 void BlockEditor::ShowParameters850(const std::uint8_t* block)
 {
@@ -138,9 +135,6 @@ void BlockEditor::ShowParameters850(const std::uint8_t* block)
     e.ckSSR.setVisible(true);
     e.ckOLpro.setEnabled(true);
     e.ckOLpro.setVisible(true);
-
-    panel_.setDefaultEnabled(state_.ProductionDateOk);
-    panel_.setUpfEnabled(state_.ProductionDateOk);
 
     setLevelTimeMax(e, 10.5);
     e.rztrAngle.setMin(1);
@@ -201,8 +195,6 @@ void BlockEditor::ShowParameters855(const std::uint8_t* block)
 {
     const Fill fill(*this);
     ParameterEditor& e = editor_;
-    panel_.setUpfEnabled(true);
-    panel_.setDefaultEnabled(false);
     e.ck1.setChecked(block[block855::OptionFlags] & option850::Inversion);
     e.rztr3.setPosition(block[block855::Power]);
     e.rztr2.setPosition(block[block855::ProPtlTime]);
@@ -225,8 +217,6 @@ void BlockEditor::ShowParameters438(const std::uint8_t* record)
     e.ckSSR.setVisible(false);
     e.ckOLpro.setEnabled(false);
     e.ckOLpro.setVisible(false);
-    panel_.setDefaultEnabled(false);
-    panel_.setUpfEnabled(false);
 
     if (e.cbbLostPPM.count() == 3) e.cbbLostPPM.deleteItem(2);
 

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "link/LinkState.h"
 #include "link/ParameterDisplay.h"
-#include "link/ServoPanel.h"
+#include "link/ShownServo.h"
 #include "params/editor/ParameterEditor.h"
 
 #include <cstdint>
@@ -14,7 +13,7 @@
 // raising its own change, and says once when every control holds the block's value.
 class BlockEditor : public ParameterDisplay {
 public:
-    BlockEditor(ParameterEditor& editor, ServoPanel& panel, const LinkState& state);
+    BlockEditor(ParameterEditor& editor, ShownServo& shown);
 
     // The codec of `kind`; kinds without an editor page are left alone.
     void ShowParameters(std::int32_t kind, const std::uint8_t* image) override;
@@ -43,8 +42,7 @@ private:
     class Fill;
 
     ParameterEditor& editor_;
-    ServoPanel& panel_;
-    const LinkState& state_;
+    ShownServo& shown_;
     std::uint16_t ParamRowTop = 0;
     bool filling_ = false;
     std::function<void()> filledListener_;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "link/LinkState.h"
-#include "link/ServoPanel.h"
+#include "link/ShownServo.h"
 #include "params/editor/BlockEditor.h"
 #include "params/editor/EditorRules.h"
 #include "params/editor/ParameterEditor.h"
@@ -31,8 +31,8 @@ public:
 
 private:
     LinkState state_;
-    ServoPanel panel_;
+    ShownServo shown_;
     ParameterEditor editor_;
     EditorRules rules_{editor_, state_};
-    BlockEditor blocks_{editor_, panel_, state_};
+    BlockEditor blocks_{editor_, shown_};
 };

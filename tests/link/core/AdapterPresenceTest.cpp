@@ -51,19 +51,16 @@ protected:
     }
     void showIdentity()
     {
-        session.panel.cxlblServoName = session.panel.cxlbl5 = QStringLiteral("Servo Name: X");
-        session.panel.cxlblManuf = session.panel.cxlbl6 = QStringLiteral("Manufacture: 2021/1/1");
-        session.panel.cxlblFirm = session.panel.cxlbl7 = QStringLiteral("Firmware: V010101");
+        for (const EditorPage page : {EditorPage::cxtbsht1, EditorPage::cxtbsht4}) {
+            session.shown.setName(page, QStringLiteral("X"));
+            session.shown.setProductionDate(page, QStringLiteral("2021/1/1"));
+            session.shown.setFirmware(page, QStringLiteral("V010101"));
+        }
     }
     void expectBareLabels() const
     {
-        const auto& p = session.panel;
-        EXPECT_EQ(p.cxlblServoName, kServoNamePrefix);
-        EXPECT_EQ(p.cxlbl5, kServoNamePrefix);
-        EXPECT_EQ(p.cxlblManuf, kManufacturePrefix);
-        EXPECT_EQ(p.cxlbl6, kManufacturePrefix);
-        EXPECT_EQ(p.cxlblFirm, kFirmwarePrefix);
-        EXPECT_EQ(p.cxlbl7, kFirmwarePrefix);
+        for (const EditorPage page : {EditorPage::cxtbsht1, EditorPage::cxtbsht4})
+            EXPECT_EQ(session.shown.identity(page), ShownIdentity{});
     }
 };
 
@@ -119,8 +116,7 @@ TEST(AdapterHandshake, Cases)
         EXPECT_EQ(s.state.AdapterAnnounced, c.ready);
         EXPECT_TRUE(s.state.AdapterAttached);
         EXPECT_NE(s.channel.AdapterDevice, nullptr); // kept until unplugged
-        EXPECT_EQ(s.panel.connected, c.ready);
-        EXPECT_EQ(s.panel.adapterUnusable, !c.ready);
+        EXPECT_EQ(s.shown.adapter(), c.ready ? AdapterStatus::Connected : AdapterStatus::Unusable);
         EXPECT_EQ(rig.tmr1.isActive(), c.ready);
         EXPECT_EQ(rig.appended, c.appended);
         EXPECT_EQ(s.cxm1.lines(),
@@ -155,7 +151,7 @@ TEST_F(AdapterPresenceTest, UnplugOfReadyAdapterResetsButKeepsKindAndName)
     EXPECT_FALSE(session.state.ServoPresent);
     EXPECT_FALSE(session.state.ServoWasPresent);
     EXPECT_EQ(session.channel.AdapterDevice, nullptr);
-    EXPECT_FALSE(session.panel.connected);
+    EXPECT_EQ(session.shown.adapter(), AdapterStatus::None);
     EXPECT_FALSE(tmr1.isActive());
     expectBareLabels();
     EXPECT_EQ(session.state.ServoKind, kKind850);
@@ -171,7 +167,7 @@ TEST_F(AdapterPresenceTest, UnplugAfterFailedHandshakeLogsNothing)
     jv1.unplug();
     EXPECT_TRUE(appended.isEmpty());
     EXPECT_EQ(session.channel.AdapterDevice, nullptr);
-    EXPECT_FALSE(session.panel.adapterUnusable) << "no adapter any more";
+    EXPECT_EQ(session.shown.adapter(), AdapterStatus::None) << "no adapter any more";
 }
 
 TEST_F(AdapterPresenceTest, FurtherArrivalReusesTheHeldAdapter)
@@ -194,8 +190,7 @@ TEST_F(AdapterPresenceTest, FurtherArrivalReusesTheHeldAdapter)
     EXPECT_FALSE(session.state.AdapterAnnounced);
     EXPECT_TRUE(session.state.AdapterReady);
     EXPECT_TRUE(tmr1.isActive());
-    EXPECT_TRUE(session.panel.connected);
-    EXPECT_FALSE(session.panel.adapterUnusable);
+    EXPECT_EQ(session.shown.adapter(), AdapterStatus::Connected);
 }
 
 TEST_F(AdapterPresenceTest, FailedCheckOut)
@@ -207,27 +202,28 @@ TEST_F(AdapterPresenceTest, FailedCheckOut)
         std::string reason;
         bool announcedBefore;
         QStringList appended;
-        bool unusable;
+        AdapterStatus shown;
     };
     const Case cases[] = {
-        {CheckOutFailure::NotFound, "", false, {}, false},
-        {CheckOutFailure::OtherError, "Input/output error", false, {cannotOpen}, true},
+        {CheckOutFailure::NotFound, "", false, {}, AdapterStatus::None},
+        {CheckOutFailure::OtherError, "Input/output error", false, {cannotOpen}, AdapterStatus::Unusable},
         {CheckOutFailure::OtherError, "", false,
-         {QStringLiteral("Adapter found but it cannot be opened: unplug the adapter and plug it in again.")}, true},
-        {CheckOutFailure::PermissionDenied, "Permission denied", false, {kAccessDeniedLine}, true},
-        {CheckOutFailure::NotFound, "", true, {kRemove}, false},
-        {CheckOutFailure::PermissionDenied, "", true, {kRemove, kAccessDeniedLine}, true},
-        {CheckOutFailure::OtherError, "Input/output error", true, {kRemove, cannotOpen}, true},
+         {QStringLiteral("Adapter found but it cannot be opened: unplug the adapter and plug it in again.")},
+         AdapterStatus::Unusable},
+        {CheckOutFailure::PermissionDenied, "Permission denied", false, {kAccessDeniedLine}, AdapterStatus::AccessDenied},
+        {CheckOutFailure::NotFound, "", true, {kRemove}, AdapterStatus::None},
+        {CheckOutFailure::PermissionDenied, "", true, {kRemove, kAccessDeniedLine}, AdapterStatus::AccessDenied},
+        {CheckOutFailure::OtherError, "Input/output error", true, {kRemove, cannotOpen}, AdapterStatus::Unusable},
         {CheckOutFailure::Busy, "servo-programmer (pid 812)", true,
          {kRemove, QStringLiteral("The adapter is in use by servo-programmer (pid 812): close it, then replug the adapter here.")},
-         true},
+         AdapterStatus::Unusable},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.failure));
         appended.clear();
         session.state.AdapterAnnounced = c.announcedBefore;
         showIdentity();
-        session.panel.ShowConnection(true);
+        session.shown.setAdapter(AdapterStatus::Connected);
         tmr1.start();
         jv1.refuseWith = c.failure;
         jv1.refuseReason = c.reason;
@@ -237,8 +233,7 @@ TEST_F(AdapterPresenceTest, FailedCheckOut)
         EXPECT_EQ(appended, c.appended);
         EXPECT_FALSE(session.state.AdapterAttached);
         EXPECT_FALSE(session.state.AdapterReady);
-        EXPECT_FALSE(session.panel.connected);
-        EXPECT_EQ(session.panel.adapterUnusable, c.unusable);
+        EXPECT_EQ(session.shown.adapter(), c.shown);
         EXPECT_FALSE(tmr1.isActive());
         expectBareLabels();
     }
@@ -247,15 +242,14 @@ TEST_F(AdapterPresenceTest, FailedCheckOut)
     jv1.refuseWith = CheckOutFailure::None; // fixed and replugged
     answerState(0x01);
     jv1.plugIn();
-    EXPECT_TRUE(session.panel.connected);
-    EXPECT_FALSE(session.panel.adapterUnusable);
+    EXPECT_EQ(session.shown.adapter(), AdapterStatus::Connected);
 }
 
 TEST_F(AdapterPresenceTest, OpenAdapterWithoutDeviceAndFormDestroy)
 {
     presence.OpenAdapter();
     EXPECT_EQ(appended, QStringList{kRemove});
-    EXPECT_FALSE(session.panel.connected);
+    EXPECT_EQ(session.shown.adapter(), AdapterStatus::None);
 
     becomeReady();
     presence.FormDestroy();
@@ -274,7 +268,7 @@ TEST_F(AdapterPresenceTest, AnAdapterInUseNamesItsHolderUntilItIsTaken)
     EXPECT_EQ(session.state.AdapterHolder, "servo-cli (pid 4711)");
     EXPECT_EQ(appended, QStringList{QStringLiteral(
                             "The adapter is in use by servo-cli (pid 4711): close it, then replug the adapter here.")});
-    EXPECT_TRUE(session.panel.adapterUnusable);
+    EXPECT_EQ(session.shown.adapter(), AdapterStatus::Unusable);
     EXPECT_TRUE(wire.written.empty());
 
     jv1.refuseWith = CheckOutFailure::None;

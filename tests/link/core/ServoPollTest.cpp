@@ -1,4 +1,5 @@
 #include "link/ServoPoll.h"
+#include "link/ProductionGate.h"
 #include "link/core/FakeHid.h"
 #include "memory/MemoryMap.h"
 
@@ -149,7 +150,7 @@ TEST_F(ServoPollTest, ReplyDecoding)
         session.state.PollPhase = c.phaseBefore;
         session.state.ServoPresent = session.state.ServoWasPresent = false;
         session.state.ServoKind = keep;
-        session.panel.setActivePage(EditorPage::cxtbsht4);
+        session.shown.setActivePage(EditorPage::cxtbsht4);
         servo.accepted = c.accepted;
         servo.error = c.error;
         servo.answer = c.answer;
@@ -158,7 +159,7 @@ TEST_F(ServoPollTest, ReplyDecoding)
 
         EXPECT_EQ(session.state.ServoPresent, c.present);
         EXPECT_EQ(session.state.ServoKind, c.kind);
-        EXPECT_EQ(session.panel.activePage, c.page);
+        EXPECT_EQ(session.shown.activePage(), c.page);
         EXPECT_FALSE(session.state.PollBusy);
     }
 }
@@ -169,6 +170,11 @@ TEST_F(ServoPollTest, Kind850AttachesOnceAndShowsItsIdentity)
     servo.put(0, block);
     servo.answer = {0x03, 0x03, 0x01, 0x02};
     session.state.ProductionDateOk = false;
+    // What the view would offer, each time it is told to look again.
+    std::vector<std::pair<bool, bool>> offered;
+    QObject::connect(&session.shown, &ShownServo::changed, [this, &offered] {
+        offered.emplace_back(DefaultAllowed(session.state), UpfAllowed(session.state));
+    });
 
     polls(4);
 
@@ -176,27 +182,48 @@ TEST_F(ServoPollTest, Kind850AttachesOnceAndShowsItsIdentity)
     EXPECT_EQ(queryVariants(), (std::vector<std::uint8_t>{0x04, 0x04, 0x04, 0x04}));
     EXPECT_EQ(memoryReads(), (std::vector<std::pair<std::uint16_t, std::uint8_t>>{{0x0000, 59}, {0x003B, 36}}));
     EXPECT_EQ(sleeper.pauses, (std::vector<std::chrono::milliseconds>{25ms, 25ms, 25ms}));
-    EXPECT_EQ(session.panel.cxlblServoName, "Servo Name: SV 850HV");
-    EXPECT_EQ(session.panel.cxlblManuf, "Manufacture: 2021/3/15");
-    EXPECT_EQ(session.panel.cxlblFirm, "Firmware: V030102");
-    EXPECT_EQ(session.panel.cxlbl5, kServoNamePrefix);
+    EXPECT_EQ(session.shown.identity(EditorPage::cxtbsht1), (ShownIdentity{"SV 850HV", "2021/3/15", "V030102"}));
+    EXPECT_EQ(session.shown.identity(EditorPage::cxtbsht4), ShownIdentity{});
     EXPECT_EQ(session.state.ServoNameText, "SV 850HV");
     EXPECT_TRUE(session.state.ProductionDateOk);
+    ASSERT_FALSE(offered.empty());
+    EXPECT_EQ(offered.back(), std::make_pair(true, true)) << "told after the date opened the gate";
     ASSERT_EQ(display.shown.size(), 1u);
     EXPECT_EQ(display.shown[0].kind, 850);
     EXPECT_EQ(display.shown[0].bytes, block);
 
-    session.panel.setActivePage(EditorPage::cxtbsht4);
+    session.shown.setActivePage(EditorPage::cxtbsht4);
     polls(1);
-    EXPECT_EQ(session.panel.activePage, EditorPage::cxtbsht1) << "every accepted reply sets the page";
+    EXPECT_EQ(session.shown.activePage(), EditorPage::cxtbsht1) << "every accepted reply sets the page";
 
     servo.attached = false; // unrecognised answer
+    offered.clear();
     polls(2);
+    // No kind, no Default; without a servo the boot loader names the model, so UPF stays.
+    EXPECT_EQ(offered, (std::vector<std::pair<bool, bool>>(2, {false, true})));
     servo.attached = true;
     polls(1);
     EXPECT_EQ(appended, (QStringList{"Servo plug-in!", "Servo remove!", "Servo plug-in!"}));
-    EXPECT_EQ(session.panel.cxlblServoName, "Servo Name: SV 850HV"); // labels kept while absent
+    EXPECT_EQ(session.shown.identity(EditorPage::cxtbsht1).name, "SV 850HV"); // kept while absent
     EXPECT_EQ(display.shown.size(), 2u);
+}
+
+TEST_F(ServoPollTest, ARefusedReplyTellsTheViewOnceThatTheServoIsGone)
+{
+    servo.put(0, block850("SV850", 15, 3, 21));
+    servo.answer = {0x03, 0x03, 0x01, 0x02};
+    polls(2);
+    ASSERT_TRUE(session.state.ServoPresent);
+    std::vector<bool> present;
+    QObject::connect(&session.shown, &ShownServo::changed,
+                     [this, &present] { present.push_back(session.state.ServoPresent); });
+
+    servo.accepted = 0x00;
+    polls(3);
+
+    EXPECT_EQ(present, std::vector<bool>{false});
+    EXPECT_EQ(appended, (QStringList{"Servo plug-in!", "Servo remove!"}));
+    EXPECT_TRUE(UpfAllowed(session.state));
 }
 
 TEST_F(ServoPollTest, Kind855FillsItsOwnPageAndClosesTheGate)
@@ -209,13 +236,10 @@ TEST_F(ServoPollTest, Kind855FillsItsOwnPageAndClosesTheGate)
     polls(2);
 
     EXPECT_EQ(appended, QStringList{"Servo plug-in!"});
-    EXPECT_EQ(session.panel.activePage, EditorPage::cxtbsht4);
-    EXPECT_EQ(session.panel.cxlbl5, "Servo Name: SV855");
-    EXPECT_EQ(session.panel.cxlbl6, "Manufacture: 2021/3/7");
-    EXPECT_EQ(session.panel.cxlbl7, "Firmware: V01012A");
-    EXPECT_EQ(session.panel.cxlblServoName, kServoNamePrefix);
+    EXPECT_EQ(session.shown.activePage(), EditorPage::cxtbsht4);
+    EXPECT_EQ(session.shown.identity(EditorPage::cxtbsht4), (ShownIdentity{"SV855", "2021/3/7", "V01012A"}));
+    EXPECT_EQ(session.shown.identity(EditorPage::cxtbsht1), ShownIdentity{});
     EXPECT_FALSE(session.state.ProductionDateOk);
-    EXPECT_FALSE(session.panel.defaultEnabled);
     ASSERT_EQ(display.shown.size(), 1u);
     EXPECT_EQ(display.shown[0].kind, 855);
     EXPECT_EQ(display.shown[0].bytes, block);
@@ -239,9 +263,7 @@ TEST_F(ServoPollTest, Kind438IsFoundOnTheAlternateQueryAndReadsBothRecords)
     EXPECT_EQ(session.state.ServoKind, kKind438);
     EXPECT_EQ(appended, QStringList{"Servo plug-in!"});
     EXPECT_EQ(memoryReads(), (std::vector<std::pair<std::uint16_t, std::uint8_t>>{{0x55AA, 13}, {0x55A7, 22}}));
-    EXPECT_EQ(session.panel.cxlblServoName, "Servo Name: SV438");
-    EXPECT_EQ(session.panel.cxlblManuf, "Manufacture: 2021/3/15");
-    EXPECT_EQ(session.panel.cxlblFirm, "Firmware: V0102");
+    EXPECT_EQ(session.shown.identity(EditorPage::cxtbsht1), (ShownIdentity{"SV438", "2021/3/15", "V0102"}));
     EXPECT_TRUE(session.state.ProductionDateOk); // not the poll's business for kind 438
     ASSERT_EQ(display.shown.size(), 1u);
     EXPECT_EQ(display.shown[0].kind, 438);
@@ -263,7 +285,7 @@ TEST_F(ServoPollTest, AttachmentWithoutIdentityReadsNothingAndIsNotRetried)
         SCOPED_TRACE(c.name);
         appended.clear();
         wire.written.clear();
-        session.panel.resetIdentityLabels();
+        session.shown.clearIdentities();
         session.state = LinkState{};
         session.state.AdapterReady = true;
         session.state.EditorMatchesServo = true; // the previous servo's values
@@ -273,8 +295,7 @@ TEST_F(ServoPollTest, AttachmentWithoutIdentityReadsNothingAndIsNotRetried)
 
         EXPECT_TRUE(session.state.ServoPresent);
         EXPECT_EQ(appended, c.appended);
-        EXPECT_EQ(session.panel.cxlblFirm, kFirmwarePrefix);
-        EXPECT_EQ(session.panel.cxlblServoName, kServoNamePrefix);
+        EXPECT_EQ(session.shown.identity(EditorPage::cxtbsht1), ShownIdentity{});
         EXPECT_TRUE(memoryReads().empty());
         EXPECT_TRUE(display.shown.empty());
         EXPECT_FALSE(session.state.EditorMatchesServo) << "the editor still holds the previous servo's values";
@@ -292,21 +313,21 @@ TEST_F(ServoPollTest, AFailedIdentityReadIsTriedAgainUntilItSucceeds)
         std::array<std::uint8_t, 4> answer;
         std::optional<std::size_t> refusedAddress; // none: every read is refused
         std::int32_t shownKind;
-        QString firmwareLabel;
-        QString nameLabel;
+        QString firmware;  // on the kind's page
+        QString firstPageName;
         std::size_t readsPerFailedTry;
     };
     const Case cases[] = {
-        {"850", {0x03, 0x03, 0x01, 0x02}, std::nullopt, 850, "Firmware: V030102", "Servo Name: SV850", 1},
-        {"855", {0x04, 0x01, 0x01, 0x2A}, std::nullopt, 855, "Firmware: V01012A", kServoNamePrefix, 1},
-        {"438 identity", {0xA5, 0x01, 0x00, 0x00}, kIdentity438Address, 438, "Firmware: V0102", "Servo Name: SV438", 1},
-        {"438 record", {0xA5, 0x01, 0x00, 0x00}, kRecord438Address, 438, "Firmware: V0102", "Servo Name: SV438", 2},
+        {"850", {0x03, 0x03, 0x01, 0x02}, std::nullopt, 850, "V030102", "SV850", 1},
+        {"855", {0x04, 0x01, 0x01, 0x2A}, std::nullopt, 855, "V01012A", "", 1},
+        {"438 identity", {0xA5, 0x01, 0x00, 0x00}, kIdentity438Address, 438, "V0102", "SV438", 1},
+        {"438 record", {0xA5, 0x01, 0x00, 0x00}, kRecord438Address, 438, "V0102", "SV438", 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         appended.clear();
         display.shown.clear();
-        session.panel.resetIdentityLabels();
+        session.shown.clearIdentities();
         session.state = LinkState{};
         session.state.AdapterReady = true;
         session.state.EditorMatchesServo = true; // the previous servo's values
@@ -337,9 +358,9 @@ TEST_F(ServoPollTest, AFailedIdentityReadIsTriedAgainUntilItSucceeds)
         ASSERT_EQ(display.shown.size(), 1u);
         EXPECT_EQ(display.shown[0].kind, c.shownKind);
         EXPECT_TRUE(session.state.EditorMatchesServo);
-        const bool firstPage = c.shownKind != 855;
-        EXPECT_EQ(firstPage ? session.panel.cxlblFirm : session.panel.cxlbl7, c.firmwareLabel);
-        EXPECT_EQ(session.panel.cxlblServoName, c.nameLabel);
+        const EditorPage page = c.shownKind == 855 ? EditorPage::cxtbsht4 : EditorPage::cxtbsht1;
+        EXPECT_EQ(session.shown.identity(page).firmware, c.firmware);
+        EXPECT_EQ(session.shown.identity(EditorPage::cxtbsht1).name, c.firstPageName);
 
         servo.attached = false; // removed and attached again, still failing: told again
         polls(2);
@@ -363,7 +384,7 @@ TEST_F(ServoPollTest, ARetryKeepsTheValuesTheUserPutIntoTheEditor)
 
     polls(1);
 
-    EXPECT_EQ(session.panel.cxlblServoName, "Servo Name: SV850");
+    EXPECT_EQ(session.shown.identity(EditorPage::cxtbsht1).name, "SV850");
     EXPECT_EQ(session.state.ServoNameText, "SV850");
     EXPECT_TRUE(display.shown.empty());
     polls(1);
@@ -413,7 +434,7 @@ TEST_F(ServoPollTest, ProductionDateGateWithoutDisplay)
         bare.tmr1Timer();
 
         EXPECT_EQ(session.state.ProductionDateOk, c.ok) << int{c.month} << "/" << int{c.day};
-        EXPECT_EQ(session.panel.cxlblServoName, "Servo Name: A");
+        EXPECT_EQ(session.shown.identity(EditorPage::cxtbsht1).name, "A");
     }
     EXPECT_TRUE(display.shown.empty());
 }

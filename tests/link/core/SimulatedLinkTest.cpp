@@ -33,16 +33,14 @@ TEST(SimulatedLink, AdapterAndServoComeAndGo)
     jv1.start(); // the adapter is there before the event loop runs
     ASSERT_TRUE(runUntil([&] { return session.state.AdapterReady; }));
     EXPECT_EQ(lines(), (QStringList{"Info:Servo Adapter 1.2", "Adapter plug-in!"}));
-    EXPECT_TRUE(session.panel.connected);
+    EXPECT_EQ(session.shown.adapter(), AdapterStatus::Connected);
     EXPECT_TRUE(poll.tmr1.isActive());
 
     adapter->setServo(850);
     ASSERT_TRUE(runUntil([&] { return lines().size() == 3; }));
     EXPECT_EQ(lines().last(), "Servo plug-in!");
     EXPECT_EQ(session.state.ServoKind, kKind850);
-    EXPECT_EQ(session.panel.cxlblServoName, "Servo Name: SV 850HV");
-    EXPECT_EQ(session.panel.cxlblManuf, "Manufacture: 2021/3/15");
-    EXPECT_EQ(session.panel.cxlblFirm, "Firmware: V030102");
+    EXPECT_EQ(session.shown.identity(EditorPage::cxtbsht1), (ShownIdentity{"SV 850HV", "2021/3/15", "V030102"}));
     EXPECT_TRUE(session.state.ProductionDateOk);
 
     adapter->setServo(0);
@@ -52,9 +50,9 @@ TEST(SimulatedLink, AdapterAndServoComeAndGo)
     jv1.unplug();
     EXPECT_EQ(lines(), (QStringList{"Info:Servo Adapter 1.2", "Adapter plug-in!", "Servo plug-in!", "Servo remove!",
                                     "Adapter remove!"}));
-    EXPECT_FALSE(session.panel.connected);
+    EXPECT_EQ(session.shown.adapter(), AdapterStatus::None);
     EXPECT_FALSE(poll.tmr1.isActive());
-    EXPECT_EQ(session.panel.cxlblServoName, kServoNamePrefix);
+    EXPECT_EQ(session.shown.identity(EditorPage::cxtbsht1), ShownIdentity{});
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "CommandRig.h"
 
+#include "link/ProductionGate.h"
 #include "memory/MemoryMap.h"
 #include "sim/AdapterReplies.h"
 
@@ -224,9 +225,11 @@ Bytes bytesOf(const WorkingBlock& block, std::size_t count)
 TEST(ReadCommand, Kind850ShowsIdentityAndParametersAndLeavesTheWorkingBlock)
 {
     CommandRig rig(850);
-    rig.session.panel.cxlblServoName = "stale";
+    rig.session.shown.setName(EditorPage::cxtbsht1, "stale");
     rig.session.state.ProductionDateOk = false;
-    rig.session.panel.setDefaultEnabled(false);
+    bool defaultShownOpen = false;
+    QObject::connect(&rig.session.shown, &ShownServo::changed,
+                     [&rig, &defaultShownOpen] { defaultShownOpen = DefaultAllowed(rig.session.state); });
     rig.editor.rztrAngle.setPosition(10);
     rig.workingBlock.fill(0x77);
     ReadButton(rig.commands, rig.keyboard);
@@ -235,11 +238,10 @@ TEST(ReadCommand, Kind850ShowsIdentityAndParametersAndLeavesTheWorkingBlock)
     EXPECT_EQ(state.ServoKind, kKind850);
     EXPECT_EQ(state.ServoNameText, "SV 850HV");
     EXPECT_TRUE(state.ProductionDateOk);
-    // The gate is checked before the display, which opens the Default button by it.
-    EXPECT_TRUE(rig.session.panel.defaultEnabled);
-    EXPECT_EQ(rig.session.panel.cxlblServoName, "Servo Name: SV 850HV");
-    EXPECT_EQ(rig.session.panel.cxlblManuf, "Manufacture: 2021/3/15");
-    EXPECT_EQ(rig.session.panel.cxlblFirm, "Firmware: V030102");
+    // The view hears of the opened gate.
+    EXPECT_TRUE(defaultShownOpen);
+    EXPECT_EQ(rig.session.shown.identity(EditorPage::cxtbsht1),
+              (ShownIdentity{"SV 850HV", "2021/3/15", "V030102"}));
     EXPECT_EQ(rig.editor.rztrAngle.position(), 128);
     EXPECT_EQ(bytesOf(rig.workingBlock, 95), Bytes(95, 0x77));
 }
@@ -282,15 +284,19 @@ TEST(ReadCommand, WaitsOnceBetweenTheVersionQueryAndTheBlockRead)
 TEST(ReadCommand, Kind855KeepsItsLabelsAndClosesTheDefaultGate)
 {
     CommandRig rig(855);
-    const QString name855 = rig.session.panel.cxlbl5;
+    const ShownIdentity shown855 = rig.session.shown.identity(EditorPage::cxtbsht4);
     rig.session.state.ProductionDateOk = true;
-    rig.session.panel.setDefaultEnabled(true);
+    int changes = 0;
+    QObject::connect(&rig.session.shown, &ShownServo::changed, [&changes] { ++changes; });
     ReadButton(rig.commands, rig.keyboard);
 
     EXPECT_EQ(rig.session.state.ServoNameText, "SV855");
-    EXPECT_EQ(rig.session.panel.cxlbl5, name855);
+    EXPECT_EQ(rig.session.shown.identity(EditorPage::cxtbsht4), shown855);
+    // Only the first page's firmware is Read's to set.
+    EXPECT_EQ(rig.session.shown.identity(EditorPage::cxtbsht1), (ShownIdentity{"", "", "V020100"}));
     EXPECT_FALSE(rig.session.state.ProductionDateOk);
-    EXPECT_FALSE(rig.session.panel.defaultEnabled);
+    EXPECT_FALSE(DefaultAllowed(rig.session.state));
+    EXPECT_GT(changes, 0);
     EXPECT_EQ(rig.editor.rztr3.position(), 200);
 }
 
@@ -300,7 +306,7 @@ TEST(ReadCommand, Kind760IsRecognisedOnlyByRead)
     ASSERT_EQ(rig.session.state.ServoKind, kKindNone);
     ReadButton(rig.commands, rig.keyboard);
     EXPECT_EQ(rig.session.state.ServoKind, kKind760);
-    EXPECT_EQ(rig.session.panel.cxlblFirm, "Firmware: V010103");
+    EXPECT_EQ(rig.session.shown.identity(EditorPage::cxtbsht1).firmware, "V010103");
 }
 
 TEST(ReadCommand, TypeFourIsKind855WhateverItsSecondVersionByte)
@@ -314,19 +320,17 @@ TEST(ReadCommand, TypeFourIsKind855WhateverItsSecondVersionByte)
 TEST(ReadCommand, AnUnrecognisedAnswerForgetsTheServo)
 {
     CommandRig rig(850);
-    ServoPanel& panel = rig.session.panel;
-    panel.cxlbl5 = panel.cxlbl6 = panel.cxlbl7 = "stale";
+    ShownServo& shown = rig.session.shown;
+    shown.setName(EditorPage::cxtbsht4, "stale");
+    shown.setProductionDate(EditorPage::cxtbsht4, "stale");
+    shown.setFirmware(EditorPage::cxtbsht4, "stale");
     rig.adapter->injectReply(versionReply({0x03, 0x01, 0x07, 0x00}));
     ReadButton(rig.commands, rig.keyboard);
 
     EXPECT_EQ(rig.session.state.ServoKind, kKindNone);
     EXPECT_EQ(rig.session.state.ServoNameText, "");
-    for (const QString& label : {panel.cxlblServoName, panel.cxlbl5})
-        EXPECT_EQ(label, "Servo Name: ");
-    for (const QString& label : {panel.cxlblManuf, panel.cxlbl6})
-        EXPECT_EQ(label, "Manufacture: ");
-    for (const QString& label : {panel.cxlblFirm, panel.cxlbl7})
-        EXPECT_EQ(label, "Firmware: ");
+    for (const EditorPage page : {EditorPage::cxtbsht1, EditorPage::cxtbsht4})
+        EXPECT_EQ(shown.identity(page), ShownIdentity{});
 }
 
 TEST(ReadCommand, AFailedBlockReadKeepsWhatTheAnswerSaidAndTheEditor)
@@ -338,7 +342,7 @@ TEST(ReadCommand, AFailedBlockReadKeepsWhatTheAnswerSaidAndTheEditor)
 
     EXPECT_EQ(rig.log(), QStringList{E03});
     EXPECT_EQ(rig.session.state.ServoKind, kKind760);
-    EXPECT_EQ(rig.session.panel.cxlblFirm, "Firmware: V010103");
+    EXPECT_EQ(rig.session.shown.identity(EditorPage::cxtbsht1).firmware, "V010103");
     EXPECT_EQ(rig.editor.rztrAngle.position(), 10);
 }
 

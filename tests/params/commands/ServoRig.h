@@ -87,7 +87,7 @@ public:
     Session session{sleeper};
     ParameterEditor editor;
     EditorRules rules{editor, session.state};
-    BlockEditor blocks{editor, session.panel, session.state};
+    BlockEditor blocks{editor, session.shown};
     EditorChanges changes{editor, blocks};
     ServoPoll poll{session, &changes};
     WorkingBlock workingBlock{};

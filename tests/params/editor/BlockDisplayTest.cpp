@@ -222,7 +222,7 @@ TEST_F(DisplayTest, InputModeBoxesStaySoundOverKindSequences)
         SCOPED_TRACE(c.name);
         ParameterEditor fresh;  // each sequence starts from the editor as the program starts
         EditorRules freshRules{fresh, state};
-        BlockEditor freshBlocks{fresh, panel, state};
+        BlockEditor freshBlocks{fresh, shown};
         int index = 0;
         for (const Step& step : c.steps) {
             SCOPED_TRACE(index++);
@@ -265,7 +265,6 @@ TEST_F(DisplayTest, InputModeBoxesStaySoundOverKindSequences)
 
 TEST_F(DisplayTest, RowsListAndSwitchesPerKind)
 {
-    state.ProductionDateOk = true;
     show850(plain850());
     EXPECT_TRUE(e.rztrNeutral.visible());
     EXPECT_TRUE(e.lbl6.visible());
@@ -289,8 +288,6 @@ TEST_F(DisplayTest, RowsListAndSwitchesPerKind)
     EXPECT_FALSE(e.ckOLpro.visible());
     EXPECT_TRUE(e.edtL1PWM.enabled());
     EXPECT_TRUE(e.edtL3Time.enabled());
-    EXPECT_FALSE(panel.defaultEnabled);
-    EXPECT_FALSE(panel.upfEnabled);
 
     Block b = plain850();
     b[block850::OptionFlags] = option850::LostSignalHold | option850::LostSignalNeutral;
@@ -302,22 +299,26 @@ TEST_F(DisplayTest, RowsListAndSwitchesPerKind)
     EXPECT_TRUE(e.ckOLpro.enabled());
     EXPECT_FALSE(e.ckOLpro.checked());
     EXPECT_FALSE(e.edtL1PWM.enabled());
-    EXPECT_TRUE(panel.defaultEnabled);
-    EXPECT_TRUE(panel.upfEnabled);
 }
 
-TEST_F(DisplayTest, ServiceButtonsFollowTheProductionDate)
+TEST_F(DisplayTest, EveryKindsDisplayFillsTheEditor)
 {
-    for (bool dateOk : {false, true}) {
-        state.ProductionDateOk = dateOk;
-        show850(plain850());
-        EXPECT_EQ(panel.defaultEnabled, dateOk);
-        EXPECT_EQ(panel.upfEnabled, dateOk);
+    for (const std::int32_t kind : {kKind850, kKind855, kKind438}) {
+        SCOPED_TRACE(kind);
+        ShownServo fresh;
+        ParameterEditor editor;
+        BlockEditor display{editor, fresh};
+        int changes = 0;
+        QObject::connect(&fresh, &ShownServo::changed, [&changes] { ++changes; });
+        const Block block = plain850();
+        const Record438 record = plain438();
+        const std::uint8_t* image = kind == kKind438 ? record.data() : block.data();
+        display.ShowParameters(kind, image);
+        EXPECT_TRUE(fresh.editorFilled());
+        EXPECT_EQ(changes, 1);
+        display.ShowParameters(kind, image);
+        EXPECT_EQ(changes, 1) << "a filled editor stays filled without news";
     }
-    Block b855{};
-    blocks.ShowParameters855(b855.data());
-    EXPECT_FALSE(panel.defaultEnabled);
-    EXPECT_TRUE(panel.upfEnabled);
 }
 
 TEST_F(DisplayTest, OverloadOffKeepsThePreviousLevels)

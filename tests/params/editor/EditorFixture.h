@@ -1,7 +1,7 @@
 #pragma once
 
 #include "link/LinkState.h"
-#include "link/ServoPanel.h"
+#include "link/ShownServo.h"
 #include "params/editor/BlockEditor.h"
 #include "params/editor/EditorRules.h"
 #include "params/editor/ParameterEditor.h"
@@ -49,8 +49,8 @@ protected:
     static constexpr std::uint16_t kRowTop = 100;
 
     LinkState state;
-    ServoPanel panel;
+    ShownServo shown;
     ParameterEditor e;
     EditorRules rules{e, state};
-    BlockEditor blocks{e, panel, state};
+    BlockEditor blocks{e, shown};
 };
