@@ -87,6 +87,8 @@ void ServoPoll::attachOrRetry()
         s_.state.EditorMatchesServo = false;
         s_.state.ServoValuesUnknown = false;
         s_.state.ServoImage.reset();
+        // The previous servo's date must not open this one's gates before its own is read.
+        s_.state.ProductionDateOk = false;
         identityFailureLogged_ = false;
     }
     identityPending_ = !identityStep(attached);

@@ -264,7 +264,8 @@ TEST_F(ServoPollTest, Kind438IsFoundOnTheAlternateQueryAndReadsBothRecords)
     EXPECT_EQ(appended, QStringList{"Servo plug-in!"});
     EXPECT_EQ(memoryReads(), (std::vector<std::pair<std::uint16_t, std::uint8_t>>{{0x55AA, 13}, {0x55A7, 22}}));
     EXPECT_EQ(session.shown.identity(EditorPage::cxtbsht1), (ShownIdentity{"SV438", "2021/3/15", "V0102"}));
-    EXPECT_TRUE(session.state.ProductionDateOk); // not the poll's business for kind 438
+    // A new servo never inherits the previous one's date gate; kind 438 has no date gate of its own.
+    EXPECT_FALSE(session.state.ProductionDateOk);
     ASSERT_EQ(display.shown.size(), 1u);
     EXPECT_EQ(display.shown[0].kind, 438);
     EXPECT_EQ(display.shown[0].bytes, expectedRecord);
@@ -437,6 +438,24 @@ TEST_F(ServoPollTest, ProductionDateGateWithoutDisplay)
         EXPECT_EQ(session.shown.identity(EditorPage::cxtbsht1).name, "A");
     }
     EXPECT_TRUE(display.shown.empty());
+}
+
+// A servo whose identity cannot be read never opens its gates with the previous servo's date.
+TEST_F(ServoPollTest, ANewServoDoesNotInheritThePreviousDateGate)
+{
+    session.state = LinkState{};
+    session.state.AdapterReady = true;
+    session.state.ProductionDateOk = true;  // the previous servo's
+    servo.put(0, block850("SV850", 15, 3, 21));
+    servo.answer = {0x03, 0x03, 0x01, 0x02};
+    servo.refuseMemoryReads = true;
+
+    polls(2);
+
+    EXPECT_EQ(session.state.ServoKind, kKind850);
+    EXPECT_FALSE(session.state.ProductionDateOk);
+    EXPECT_FALSE(DefaultAllowed(session.state));
+    EXPECT_FALSE(UpfAllowed(session.state));
 }
 
 }  // namespace
