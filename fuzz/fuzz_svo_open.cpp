@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     rig.session.state.EditorMatchesServo = false;
     rig.dialogs.answers = {path};
 
-    rig.files.imgOpenClick();
+    rig.files.openFile();
 
     const auto expected = static_cast<std::size_t>(ParameterImageLength(rig.session.state.ServoKind));
     fuzz::Require(rig.errors.texts.isEmpty(), "a readable file showed an error");

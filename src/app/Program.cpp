@@ -34,8 +34,8 @@ Commands Program::commands()
                 else
                     commands_.servo.writeEditor();
             },
-        .imgOpenClick = [this] { commands_.files.imgOpenClick(); },
-        .imgSaveClick = [this] { commands_.files.imgSaveClick(); },
+        .imgOpenClick = [this] { commands_.files.openFile(); },
+        .imgSaveClick = [this] { commands_.files.saveFile(); },
         .imgUPFClick = [this] { commands_.update.update(); },
         .vgcrnrbtnCornerButton9Click = [this] { commands_.servo.restoreDefaults(); },
         .mayClose = [this] { return context_.changes.mayDiscardEdits(asked_); },

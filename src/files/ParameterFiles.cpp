@@ -49,7 +49,7 @@ ParameterFiles::ParameterFiles(Session& session, BlockEditor& editor, EditorChan
 {
 }
 
-void ParameterFiles::imgOpenClick()
+void ParameterFiles::openFile()
 {
     const auto path = dialogs_.getOpenFileName(kOpenDialogFilters, kOpenSvoEntry);
     if (!path) return;
@@ -74,7 +74,7 @@ void ParameterFiles::imgOpenClick()
     showOpened(kind, *path);
 }
 
-void ParameterFiles::imgSaveClick()
+void ParameterFiles::saveFile()
 {
     if (!kindCanBeSaved()) return;
     const auto path = dialogs_.getSaveFileName(kSaveDialogFilters, kSaveSvoEntry);

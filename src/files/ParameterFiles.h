@@ -25,9 +25,9 @@ public:
 
     // Open asks before it replaces edits neither written nor saved, and says how the file
     // differs from the servo.
-    void imgOpenClick();
+    void openFile();
     // Save keeps the change marks (the servo holds what it held) but counts the edits as kept.
-    void imgSaveClick();
+    void saveFile();
 
     // Offered a .json Open holds raw bytes of the servo now attached that differ from its own:
     // true when the offer restored them (nothing more is opened).

@@ -326,7 +326,7 @@ TEST(EngineeringFiles, AnyFileContentEndsInAClearMessageAndChangesNothing)
         loadToServo(rig, path);
         rig.keyboard.shift = false;
         rig.dialogs.answers = {path};
-        rig.files.imgOpenClick();
+        rig.files.openFile();
 
         const QStringList svcLines = length > 1024 ? refused : notSvc;
         EXPECT_EQ(rig.log(), QStringList{HighWrite} + svcLines + QStringList{"Incorrect config file,please check it."})

@@ -54,7 +54,7 @@ protected:
         const bool full = fill([&] {
             entriesBefore = entries();
             if (c.engineering) ReadButton(rig.commands, rig.keyboard);
-            else rig.files.imgSaveClick();
+            else rig.files.saveFile();
         });
         if (!full) GTEST_SKIP() << "the disk could not be made full, nor the directory unwritable";
 

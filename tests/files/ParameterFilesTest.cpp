@@ -35,8 +35,8 @@ QByteArray bytesOf(const WorkingBlock& block, qsizetype count)
 TEST(FileDialogs, EachCommandShowsItsFiltersWithItsEntryChosen)
 {
     FilesRig rig(850);
-    rig.files.imgOpenClick();
-    rig.files.imgSaveClick();
+    rig.files.openFile();
+    rig.files.saveFile();
     rig.keyboard.shift = true;
     ReadButton(rig.commands, rig.keyboard);
     WriteButton(rig.commands, rig.keyboard);
@@ -55,7 +55,7 @@ TEST(OpenCommand, AcceptsOnlyTheLengthOfTheCurrentKind)
             const WorkingBlock editorBefore = rig.editorFingerprint();
             const QByteArray content = pattern(length, 3);
             rig.dialogs.answers = {rig.writeFile("p.svo", content)};
-            rig.files.imgOpenClick();
+            rig.files.openFile();
 
             // Bytes beyond the image keep their contents.
             const bool accepted = length == expected;
@@ -79,13 +79,13 @@ TEST(OpenCommand, ShowsTheBlockForTheCurrentKind)
     QByteArray block(95, '\0');
     block[4] = char(99);
     rig.dialogs.answers = {rig.writeFile("a.svo", block)};
-    rig.files.imgOpenClick();
+    rig.files.openFile();
     EXPECT_EQ(rig.editor.rztrAngle.position(), 99);
 
     FilesRig none(0);
     none.dialogs.answers = {none.writeFile("a.svo", block)};
     const int angle = none.editor.rztrAngle.position();
-    none.files.imgOpenClick();
+    none.files.openFile();
     EXPECT_EQ(none.workingBlock[4], 99);
     EXPECT_EQ(none.editor.rztrAngle.position(), angle);
     EXPECT_EQ(none.log(), QStringList{"Loaded " + none.path("a.svo") + ": press Write to send it to the servo"});
@@ -96,7 +96,7 @@ TEST(OpenCommand, OpenedValuesMayBeWrittenIntoAServoWhoseParametersWereNotRead)
     FilesRig rig(850);
     rig.session.state.EditorMatchesServo = false;  // the poll could not read the servo's parameters
     rig.dialogs.answers = {rig.writeFile("short.svo", QByteArray(94, '\0'))};
-    rig.files.imgOpenClick();
+    rig.files.openFile();
     WriteButton(rig.commands, rig.keyboard);
     ASSERT_EQ(rig.log().size(), 2);
     EXPECT_TRUE(rig.log()[1].startsWith(QStringLiteral("Nothing written"))) << "a refused file does not count";
@@ -106,7 +106,7 @@ TEST(OpenCommand, OpenedValuesMayBeWrittenIntoAServoWhoseParametersWereNotRead)
     QByteArray block(95, '\0');
     block[4] = char(99);
     rig.dialogs.answers = {rig.writeFile("a.svo", block)};
-    rig.files.imgOpenClick();
+    rig.files.openFile();
     WriteButton(rig.commands, rig.keyboard);
 
     EXPECT_EQ(rig.log().constLast(), QStringLiteral("Success write parameter!"));
@@ -119,13 +119,13 @@ TEST(OpenCommand, AKind850FileOpensAsKind855)
     FilesRig from(850);
     WriteButton(from.commands, from.keyboard);
     from.dialogs.answers = {from.path("s.svo")};
-    from.files.imgSaveClick();
+    from.files.saveFile();
     const QByteArray saved = from.readFile("s.svo");
     ASSERT_EQ(saved.size(), 95);
 
     FilesRig to(855);
     to.dialogs.answers = {to.writeFile("s.svo", saved)};
-    to.files.imgOpenClick();
+    to.files.openFile();
     EXPECT_EQ(to.log().value(0), "Loaded " + to.path("s.svo") + ": press Write to send it to the servo");
     EXPECT_FALSE(to.log().contains(kWrongLength));
     EXPECT_EQ(to.editor.rztr3.position(), std::uint8_t(saved[18]));
@@ -137,7 +137,7 @@ TEST(SaveCommand, StoresTheEditorsValuesOverTheWorkingBlock)
         FilesRig rig(kind);
         rig.workingBlock.fill(0);  // as at start, before any Open or Write
         rig.dialogs.answers = {rig.path("s.svo")};
-        rig.files.imgSaveClick();
+        rig.files.saveFile();
 
         const qsizetype length = kind == 438 ? 22 : 95;
         const WorkingBlock expected = rig.editorFingerprint();
@@ -154,14 +154,14 @@ TEST(SaveCommand, OpenAfterSaveGivesTheSameEditor)
     rig.editor.rztrAngle.setPosition(42);
     rig.editor.ckInv.setChecked(true);
     rig.dialogs.answers = {rig.path("s.svo")};
-    rig.files.imgSaveClick();
+    rig.files.saveFile();
     const WorkingBlock saved = rig.workingBlock;
 
     rig.editor.rztrAngle.setPosition(200);
     rig.editor.ckInv.setChecked(false);
     rig.workingBlock.fill(0);
     rig.dialogs.answers = {rig.path("s.svo")};
-    rig.files.imgOpenClick();
+    rig.files.openFile();
     EXPECT_EQ(rig.workingBlock, saved);
     EXPECT_EQ(rig.editor.rztrAngle.position(), 42);
     EXPECT_TRUE(rig.editor.ckInv.checked());
@@ -174,7 +174,7 @@ TEST(SaveCommand, WithoutAKnownKindCreatesNoFile)
         if (kind == 760) ReadButton(rig.commands, rig.keyboard);
         rig.clearRecords();
         rig.dialogs.answers = {rig.path("s.svo")};
-        rig.files.imgSaveClick();
+        rig.files.saveFile();
         EXPECT_FALSE(QFile::exists(rig.path("s.svo"))) << kind;
         EXPECT_EQ(rig.log(), QStringList{"No servo kind known: nothing saved."}) << kind;
         EXPECT_TRUE(rig.dialogs.shown.empty());
@@ -188,7 +188,7 @@ TEST(SaveCommand, AKind438WriteThenSaveStoresTheRecordAsSent)
     WriteButton(rig.commands, rig.keyboard);
     const std::vector<std::uint8_t> sent = rig.servoBytes(0x55A7, 22);
     rig.dialogs.answers = {rig.path("s.svo")};
-    rig.files.imgSaveClick();
+    rig.files.saveFile();
 
     const QByteArray file = rig.readFile("s.svo");
     ASSERT_EQ(file.size(), 22);
@@ -201,8 +201,8 @@ TEST(FileCommands, CancelChangesNothing)
     FilesRig rig(850);
     rig.workingBlock.fill(0x42);
     const WorkingBlock before = rig.workingBlock;
-    rig.files.imgOpenClick();
-    rig.files.imgSaveClick();
+    rig.files.openFile();
+    rig.files.saveFile();
     EXPECT_EQ(rig.workingBlock, before);
     EXPECT_TRUE(rig.log().isEmpty());
     EXPECT_TRUE(rig.errors.texts.isEmpty());
@@ -220,11 +220,11 @@ TEST(FileCommands, AFileThatCannotBeOpenedOrCreatedEndsInTheErrorBox)
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     const QString uncreatable = rig.path("no/such/dir/s.svo");
     rig.dialogs.answers = {missing, pipe, rig.dir.path(), uncreatable, pipe};
-    rig.files.imgOpenClick();
-    rig.files.imgOpenClick();
-    rig.files.imgOpenClick();
-    rig.files.imgSaveClick();
-    rig.files.imgSaveClick();  // saving would put a plain file in the pipe's place
+    rig.files.openFile();
+    rig.files.openFile();
+    rig.files.openFile();
+    rig.files.saveFile();
+    rig.files.saveFile();  // saving would put a plain file in the pipe's place
 
     EXPECT_EQ(rig.errors.texts, (QStringList{"Cannot open file " + missing, "Cannot open file " + pipe,
                                              "Cannot open file " + rig.dir.path(), "Cannot create file " + uncreatable,
@@ -253,11 +253,11 @@ TEST(OpenCommand, SaysHowTheFileDiffersFromTheServoAndMarksIt)
 
     rig.dialogs.answers = {rig.writeFile("same.svo", QByteArray(reinterpret_cast<const char*>(servo.data()), 95)),
                            rig.writeFile("other.svo", file)};
-    rig.files.imgOpenClick();
+    rig.files.openFile();
     EXPECT_EQ(rig.log(), (QStringList{loaded("same.svo"), "Same as the servo"}));
     rig.clearRecords();
 
-    rig.files.imgOpenClick();
+    rig.files.openFile();
     EXPECT_EQ(rig.log(),
               (QStringList{loaded("other.svo"), QStringLiteral("Travel Range: %1 → %2").arg(travel).arg(opened)}));
     EXPECT_EQ(rig.editor.lbl2.mark(), QStringLiteral("read from servo: %1").arg(travel));
@@ -305,7 +305,7 @@ TEST_P(SeveralChanges, AreEachMarkedAndWorkedOutOncePerOpen)
     QObject::connect(&rig.changes, &EditorChanges::changesChanged, [&worked] { ++worked; });
     rig.dialogs.answers = {rig.writeFile("several.svo", file)};
 
-    rig.files.imgOpenClick();
+    rig.files.openFile();
 
     QStringList keys;
     for (const ParameterChange& change : rig.changes.changes()) keys.append(change.key);
@@ -345,14 +345,14 @@ TEST(OpenCommand, AsksBeforeItReplacesUnwrittenEdits)
     const WorkingBlock before = rig.workingBlock;
     rig.dialogs.answers = {rig.writeFile("p.svo", pattern(95, 5)), rig.writeFile("p.svo", pattern(95, 5))};
     rig.questions.answer = false;
-    rig.files.imgOpenClick();
+    rig.files.openFile();
     EXPECT_EQ(rig.questions.asked.size(), 1);
     EXPECT_EQ(rig.editor.rztrDamping.position(), 333);
     EXPECT_EQ(rig.workingBlock, before);
     EXPECT_TRUE(rig.log().isEmpty());
 
     rig.questions.answer = true;
-    rig.files.imgOpenClick();
+    rig.files.openFile();
     EXPECT_EQ(rig.questions.asked.size(), 2);
     EXPECT_EQ(bytesOf(rig.workingBlock, 95), pattern(95, 5));
 }
@@ -371,7 +371,7 @@ TEST(ReadableFiles, SaveThenOpenIsByteExact)
         const auto servo = rig.servoBytes(kind == 438 ? 0x55A7 : 0, std::size_t(length));
         rig.editor.rztrAngle.setPosition(42);
         rig.dialogs.answers = {rig.path("p.json")};
-        rig.files.imgSaveClick();
+        rig.files.saveFile();
         const WorkingBlock saved = rig.workingBlock;
         const WorkingBlock shown = rig.editorFingerprint();
         const QByteArray file = rig.readFile("p.json");
@@ -386,13 +386,13 @@ TEST(ReadableFiles, SaveThenOpenIsByteExact)
         rig.workingBlock.fill(0x77);
         rig.session.state.EditorMatchesServo = false;
         rig.dialogs.answers = {rig.path("p.json")};
-        rig.files.imgOpenClick();
+        rig.files.openFile();
         EXPECT_EQ(bytesOf(rig.workingBlock, length), bytesOf(saved, length));
         EXPECT_EQ(rig.editorFingerprint(), shown);
         EXPECT_TRUE(rig.session.state.EditorMatchesServo);
 
         rig.dialogs.answers = {rig.path("again.json")};
-        rig.files.imgSaveClick();
+        rig.files.saveFile();
         EXPECT_EQ(rig.readFile("again.json"), file);
     }
 }
@@ -408,7 +408,7 @@ TEST(ReadableFiles, OpenAppliesOnlyTheFilesKeysOrNamesTheOneItRefuses)
                                     + R"(, "parameters": )" + parameters + " }");
         rig.dialogs.answers = {rig.path("o.json")};
         rig.session.cxm1.clear();
-        rig.files.imgOpenClick();
+        rig.files.openFile();
         return rig.session.cxm1.lines();
     };
     EXPECT_EQ(open(R"({ "travel_range": 140 })").value(0),

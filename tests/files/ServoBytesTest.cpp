@@ -76,7 +76,7 @@ TEST(SaveAsJson, RawHoldsTheServosBytesAsLastRead)
             FilesRig rig(SimulatedAdapterConfig{.servoKind = kind, .servoSeed = 5});
             bringBytesIn(rig, kind, source);
             rig.dialogs.answers = {rig.path("saved.json")};
-            rig.files.imgSaveClick();
+            rig.files.saveFile();
 
             const QJsonObject document = QJsonDocument::fromJson(rig.readFile("saved.json")).object();
             const QByteArray raw = QByteArray::fromHex(document["raw"].toString().toLatin1());
@@ -101,7 +101,7 @@ TEST(OpenJson, APartialFileAppliesOntoTheServosBytes)
         ASSERT_EQ(rig.servoBytes(53, 6), levels);
 
         rig.dialogs.answers = {rig.writeFile("protect.json", enableProtection)};
-        rig.files.imgOpenClick();
+        rig.files.openFile();
         ASSERT_TRUE(rig.commands.writeEditor().ok()) << rig.log().join("\n").toStdString();
 
         EXPECT_EQ(rig.servoBytes(53, 6), levels);

@@ -201,7 +201,7 @@ PathRun runPath(FilesRig& rig, Path path, const QString& file, std::int32_t kind
 {
     if (path == Path::WindowSvo || path == Path::WindowJson) {
         rig.dialogs.answers = {file};
-        rig.files.imgOpenClick();
+        rig.files.openFile();
         return {rig.commands.writeEditor(), true, {}};
     }
     const FileUse use = path == Path::Restore ? FileUse::Restore : FileUse::Apply;
