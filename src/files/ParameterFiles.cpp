@@ -22,11 +22,6 @@ const QString kNothingRead = QStringLiteral(
     "Nothing opened: this servo's parameters have not been read yet, and the file's values apply to them. "
     "Press Read, then Open the file again.");
 
-bool isReadable(const QString& path)
-{
-    return path.endsWith(QStringLiteral(".json"), Qt::CaseInsensitive);
-}
-
 QString SavedLine(const QString& path) { return QStringLiteral("Saved %1").arg(QDir::toNativeSeparators(path)); }
 
 QString LoadedLine(const QString& path)
@@ -53,7 +48,7 @@ void ParameterFiles::openFile()
 {
     const auto path = dialogs_.getOpenFileName(kOpenDialogFilters, kOpenSvoEntry);
     if (!path) return;
-    if (isReadable(*path)) {
+    if (IsReadableFile(*path)) {
         openReadable(*path);
         return;
     }
@@ -85,7 +80,7 @@ void ParameterFiles::saveFile()
     // Assembled in a copy so that a file that cannot be created leaves the working block as it was.
     const WorkingBlock image = assembled();
     const QByteArray content =
-        isReadable(*path) ? readableDocument()
+        IsReadableFile(*path) ? readableDocument()
                           : QByteArray(reinterpret_cast<const char*>(image.data()), ParameterImageLength(kind));
     if (!WriteWholeFile(*path, content, errors_)) return;
     workingBlock_ = image;

@@ -160,13 +160,13 @@ TEST(ReadableRoundTrip, EverySettingValueReachesAnotherServoAsItsByte)
     }
 }
 
-// The byte the assembly makes of a level value, as the specification of the assembly words it.
-int specPowerByte(double percent)
+// The byte the assembly makes of a level value, worked out here on its own as a model.
+int modelPowerByte(double percent)
 {
     return int(static_cast<long long>(std::nearbyint(percent * 255.0)) / 100);
 }
 
-int specTimeByte(std::int32_t kind, double seconds)
+int modelTimeByte(std::int32_t kind, double seconds)
 {
     const long double counts = kind == kKind850 ? static_cast<long double>(seconds) * 9.80392156862745161L
                                                 : (static_cast<long double>(seconds) + 0.001L) * 12.987012987012987181L;
@@ -188,8 +188,8 @@ TEST(ReadableRoundTrip, WrittenLevelNumbersAssembleToTheirBytes)
             for (const QJsonValue level : levels) {
                 const double power = level["pwm_power_percent"].toDouble(-1);
                 const double time = level["time_s"].toDouble(-1);
-                ASSERT_EQ(specPowerByte(power), b) << kind << ": " << power;
-                ASSERT_EQ(specTimeByte(kind, time), b) << kind << ": " << time;
+                ASSERT_EQ(modelPowerByte(power), b) << kind << ": " << power;
+                ASSERT_EQ(modelTimeByte(kind, time), b) << kind << ": " << time;
             }
         }
     }

@@ -288,11 +288,11 @@ CommandOutcome ServoCommands::send(ServoCommand command, const KindImage& image,
         changes_.servoShown(kind.code, workingBlock_.data());
     else
         changes_.servoHolds(kind.code, workingBlock_.data());
-    if (verifyWrites_) verify(command, image, outcome);
+    if (verifyWrites_) verify(image, outcome);
     return finish(command, outcome);
 }
 
-void ServoCommands::verify(ServoCommand, const KindImage& sent, CommandOutcome& outcome)
+void ServoCommands::verify(const KindImage& sent, CommandOutcome& outcome)
 {
     KindImage held;
     if (!readPresent(held)) {
@@ -316,10 +316,10 @@ CommandOutcome ServoCommands::restoreDefaults()
     LinkState& state = session_.state;
     if (!state.AdapterReady) return finish(ServoCommand::Default, outcomeOf(Outcome::NotReady));
     if (state.PollBusy) return finish(ServoCommand::Default, outcomeOf(Outcome::Busy));
-    const ServoKind* kind = FindServoKind(state.ServoKind);
-    if (!kind || !GateOpen(kind->defaultGate, state.ProductionDateOk))
+    if (!DefaultAllowed(state))
         return finish(ServoCommand::Default,
                       outcomeOf(Outcome::NotAllowed, state.ServoKind, GateClosedReason(state)));
+    const ServoKind* kind = FindServoKind(state.ServoKind);
     if (!questions_.ask(kDefaultQuestion.arg(ServoText(state.ServoNameText)), QStringLiteral("Restore"),
                         QStringLiteral("Cancel")))
         return outcomeOf(Outcome::Cancelled, kind->code);

@@ -65,7 +65,7 @@ private:
     Outcome writeGate() const;
     bool readPresent(KindImage& present);
     CommandOutcome send(ServoCommand command, const KindImage& image, bool fromEditor);
-    void verify(ServoCommand command, const KindImage& sent, CommandOutcome& outcome);
+    void verify(const KindImage& sent, CommandOutcome& outcome);
     bool backUp(const KindImage& present);
     CommandOutcome finish(ServoCommand command, CommandOutcome outcome, bool partlyWritten = false);
 
