@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Checks the Debian package with the distribution's own tools.
-#   check_package.sh CHECK DEB README
+#   check_package.sh CHECK DEB DOC
+# DOC is the page that lists the lintian warnings kept, each with its reason.
 # CHECK is one of: lintian, files, runs, metadata.
 set -euo pipefail
 
-check=$1 deb=$2 readme=$3
+check=$1 deb=$2 doc=$3
 app_id=io.github.servo_programmer.ServoProgrammer
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -17,7 +18,7 @@ trap 'rm -rf "$work"' EXIT
 field() { dpkg-deb -f "$deb" "$1"; }
 version=$(field Version)
 
-# Lintian: no error at all, and every warning kept is one the README lists with its reason.
+# Lintian: no error at all, and every warning kept is one DOC lists with its reason.
 check_lintian() {
   need lintian
   local out tags
@@ -25,7 +26,7 @@ check_lintian() {
   echo "$out"
   tags=$(sed -n 's/^W: [^:]*: \([a-z0-9-]*\).*/\1/p' <<<"$out" | sort -u)
   for tag in $tags; do
-    grep -q -- "\`$tag\`" "$readme" || fail "lintian warning $tag is not listed in the README"
+    grep -q -- "\`$tag\`" "$doc" || fail "lintian warning $tag is not listed in $doc"
   done
 }
 
