@@ -3,7 +3,6 @@
 #include "app/ServoStyle.h"
 #include "app/Theme.h"
 #include "app/TForm1.h"
-#include "app/artwork/Artwork.h"
 
 #include <QMessageBox>
 #include <exception>
@@ -43,7 +42,6 @@ ServoApplication::ServoApplication(int& argc, char** argv) : QApplication(argc, 
     nameProgram();
     setApplicationDisplayName(kApplicationTitle);
     setDesktopFileName(QStringLiteral("servo-programmer"));
-    setWindowIcon(artwork::applicationIcon());
     setStyle(new ServoStyle);
     setPalette(darkPalette());
 }

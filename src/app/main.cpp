@@ -1,8 +1,10 @@
+#include "app/AfterFirstFrame.h"
 #include "app/CommandLine.h"
 #include "app/DisplayCheck.h"
 #include "app/Program.h"
 #include "app/RunHooks.h"
 #include "app/ServoApplication.h"
+#include "app/artwork/Artwork.h"
 #include "link/ReportTrace.h"
 #include "link/hidapi/HidapiController.h"
 #include "sim/SimulatedController.h"
@@ -68,7 +70,11 @@ int main(int argc, char** argv)
         Form1.setSimulated(options.simulateKind.has_value());
         RunHooks hooks(program.session().cxm1, Form1, options);
         Form1.show();
-        program.start();
+        // The adapter's handshake waits on the device: the window is on screen before it starts.
+        new AfterFirstFrame(Form1, [&program] {
+            ServoApplication::setWindowIcon(artwork::applicationIcon());
+            program.start();
+        });
         return app->exec();
     } catch (const std::exception& error) {
         ServoApplication::showException(QString::fromLocal8Bit(error.what()));
