@@ -1,6 +1,7 @@
 #include "app/TForm1.h"
 
 #include "app/AccessibleRoles.h"
+#include "app/WindowReaders.h"
 #include "app/ArtPicture.h"
 #include "app/IdentityLabels.h"
 #include "app/LevelSpinBox.h"
@@ -28,10 +29,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QShortcut>
 #include <QSlider>
-#include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -67,7 +66,6 @@ TForm1::TForm1(Session& session, ParameterEditor& editor, EditorRules& rules, Bl
       mover_(new WindowMover(*this))
 {
     setObjectName(QStringLiteral("Form1"));
-    accessible::setRole(this, QAccessible::Window);  // a plain widget would be a filler, not a frame
     setWindowTitle(kApplicationTitle);
     setWindowIcon(artwork::applicationIcon());
     setStyleSheet(theme::windowStyleSheet());
@@ -81,6 +79,7 @@ TForm1::TForm1(Session& session, ParameterEditor& editor, EditorRules& rules, Bl
     addShortcuts();
     orderTabs();
     describeControls();
+    PrepareForReaders(*this);
     FormCreate();
     setFixedSize(size());  // a borderless window of fixed size
     vgscn1->vgcrnrbtnCornerButton1->setFocus();  // Read: where every session starts
@@ -102,18 +101,6 @@ void TForm1::buildFrame()
     img2 = new ArtPicture(artwork::paintFooter, cxtbsht5);
     img2->setObjectName(QStringLiteral("img2"));
     img2->setGeometry(0, 637 - 40, 760, 40);
-    // The header's words are drawn: a reader gets them as text.
-    accessible::setRole(img1, QAccessible::Heading);
-    img1->setAccessibleName(artwork::headerTitle());
-    auto* steps = new QWidget(img1);
-    steps->setObjectName(QStringLiteral("headerSteps"));
-    steps->setGeometry(artwork::headerStepsArea(img1->size()));
-    steps->setAttribute(Qt::WA_TransparentForMouseEvents);  // the header stays a drag handle
-    accessible::setRole(steps, QAccessible::StaticText);
-    QStringList numbered;
-    for (const QString& step : artwork::headerSteps())
-        numbered.append(QStringLiteral("%1. %2").arg(numbered.size() + 1).arg(step));
-    steps->setAccessibleName(numbered.join(QStringLiteral("; ")));
 
     cxm1 = new LogView(s_.cxm1, cxtbsht5);
     cxm1->setObjectName(QStringLiteral("cxm1"));
@@ -162,10 +149,6 @@ void TForm1::buildFooter()
     lblConnState->setObjectName(QStringLiteral("lblConnState"));
     lblConnState->setGeometry(kIndicatorLeft + 32, kIndicatorTop + 2, 400, 21);
     lblConnState->setFont(theme::textFont());
-    // Named by its text, which changes with the adapter and with each new error line.
-    accessible::setRole(lblConnState, QAccessible::StatusBar);
-    imgConn->setAccessibleName(QStringLiteral("Connection lamp: adapter connected"));
-    imgNoConn->setAccessibleName(QStringLiteral("Connection lamp: no adapter"));
     connect(&s_.cxm1, &MessageLog::appended, this, &TForm1::showStatus);
     connect(&s_.cxm1, &MessageLog::cleared, this, &TForm1::showStatus);
     connect(&s_.cxm1, &MessageLog::lastLineDeleted, this, &TForm1::showStatus);
@@ -269,27 +252,6 @@ void TForm1::orderTabs()
 
 void TForm1::describeControls()
 {
-    // What a reader passes through on the way to the controls, named for what it holds.
-    const std::pair<QWidget*, const char*> containers[] = {
-        {cxpgcntrl2, "Main window"},
-        {cxpgcntrl2->findChild<QStackedWidget*>(), "Main window pages"},
-        {cxtbsht5, "Main page"},
-        {img2, "Footer"},
-        {rzpnl1, "Working area"},
-        {cxpgcntrl1, "Editor"},
-        {cxpgcntrl1->findChild<QStackedWidget*>(), "Editor pages"},
-        {cxtbsht1->img4, "Page background"},
-        {cxtbsht4->img9, "Page background"},
-        {vgscn1, "Commands"},
-        {cxm1->verticalScrollBar()->parentWidget(), "Log scroll bar"},
-        {cxm1->verticalScrollBar(), "Scroll the log"},
-        {cxm1->horizontalScrollBar()->parentWidget(), "Log scroll bar"},
-        {cxm1->horizontalScrollBar(), "Scroll the log sideways"},
-    };
-    for (const auto& [widget, name] : containers) widget->setAccessibleName(QLatin1String(name));
-    // Its focus is the log's: a second focused node would only confuse.
-    accessible::setRole(cxm1->viewport(), QAccessible::Client);
-    cxm1->viewport()->setAccessibleName(QStringLiteral("Log lines"));
     cxm1->setAccessibleName(QStringLiteral("Message log"));
     cxm1->setAccessibleDescription(QStringLiteral("What every command did, newest line last"));
     btnRevert->setAccessibleName(btnRevert->text().mid(2));
@@ -313,9 +275,6 @@ void TForm1::FormCreate()
 
     cxpgcntrl1->tabBar()->hide();
     cxpgcntrl2->tabBar()->hide();
-    // A hidden tab bar's tabs would still tell a reader that the current one has focus.
-    accessible::setRole(cxpgcntrl1->tabBar(), QAccessible::PageTabList);
-    accessible::setRole(cxpgcntrl2->tabBar(), QAccessible::PageTabList);
     // Without tabs the page controls have nothing to take focus for.
     cxpgcntrl1->setFocusPolicy(Qt::NoFocus);
     cxpgcntrl2->setFocusPolicy(Qt::NoFocus);

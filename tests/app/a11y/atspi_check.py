@@ -33,13 +33,13 @@ TAB_CYCLE = {
     "855": ["Message log", "PWM Power", "ProPTL", "Inversion", "Parameter guide"] + SIDE_BAR + FOOTER,
     "760": ["Message log"] + SIDE_BAR + FOOTER,
 }
-# What must be on screen once the kind's servo is shown: an identity label with the servo's name,
-# or for the kind the poll does not know, the status beside the lamp.
+# What must be on screen once the kind's servo is shown: an identity label with the servo's name
+# and a slider that takes input, or for the kind the poll does not know, the status beside the lamp.
 READY = {
-    "850": r"Servo Name: \S",
-    "438": r"Servo Name: \S",
-    "855": r"Servo Name: \S",
-    "760": r"Simulated adapter connected",
+    "850": [r"Servo Name: \S", "slider"],
+    "438": [r"Servo Name: \S", "slider"],
+    "855": [r"Servo Name: \S", "slider"],
+    "760": [r"Simulated adapter connected"],
 }
 START = "Read"
 IDLE_SECONDS = 2.0  # more than six poll periods
@@ -303,8 +303,7 @@ def listen_idle(pyatspi, pid):
     def on_event(event):
         try:
             if event.host_application and event.host_application.get_process_id() == pid:
-                events.append("%s on %s %r: %r" % (event.type, event.source.getRoleName(), event.source.name,
-                                                   event.any_data))
+                events.append("%s on %s %r" % (event.type, event.source.getRoleName(), event.source.name))
         except Exception:  # a source gone meanwhile is no idle event of ours
             pass
 
@@ -344,13 +343,21 @@ def main():
 
         def ready():
             app.clearCache()
-            return any(n["showing"] and re.match(READY[kind], n["name"]) for n in walk(app, pyatspi))
+            nodes = walk(app, pyatspi)
+            names = [n["name"] for n in nodes if n["showing"]]
+            sliders = [n for n in nodes if n["showing"] and n["sensitive"] and n["role"] == "slider"]
+            return all(any(re.match(want, name) for name in names) if want != "slider" else sliders
+                       for want in READY[kind])
 
         wait_for("the servo of kind %s on screen" % kind, ready)
         window = wait_for("the window's X id", lambda: subprocess.run(
             ["xdotool", "search", "--pid", str(proc.pid), "--name", "Program Software"],
             capture_output=True, text=True).stdout.split()[:1])[0]
         subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
+        app.clearCache()
+        nodes = walk(app, pyatspi)
+        # The window taking focus is an event too: the idle time starts once focus is in place.
+        wait_for("focus in the window", lambda: focused([n["acc"] for n in nodes if n["depth"] > 1], pyatspi))
 
         events = listen_idle(pyatspi, proc.pid)
         app.clearCache()
