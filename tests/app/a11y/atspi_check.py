@@ -92,12 +92,8 @@ def start_accessibility_bus():
     return [registry, launcher]
 
 
-def states(acc):
-    return acc.getState()
-
-
 def node_facts(acc, pyatspi):
-    st = states(acc)
+    st = acc.getState()
     facts = {
         "role": acc.getRoleName(),
         "name": acc.name or "",
@@ -222,7 +218,7 @@ def check_tree(nodes, kind, problems):
     # The chips' hints give the range their bar takes now.
     for n in shown:
         hint = re.search(r"from (-?\d+) to (-?\d+)", n["description"])
-        if not hint or "actions" not in n or n["role"] == "slider":
+        if not hint or not n["actions"] or n["role"] == "slider":
             continue
         bars = [b for b in shown if b["role"] == "slider" and short_name(b["name"]) == short_name(n["name"])]
         for b in bars:
@@ -268,8 +264,6 @@ def check_tab_cycle(nodes, pyatspi, window, kind, focusable, problems):
 
     def one_focus():  # one control holds focus at a time
         f = focused(candidates, pyatspi)
-        if os.environ.get("ATSPI_DEBUG"):
-            print("focused:", [(x.getRoleName(), x.name) for x in f])
         return f[0] if len(f) == 1 else None
 
     first = wait_for("one focused control at start", one_focus, timeout=10)
