@@ -8,6 +8,7 @@ packages=(
   libhidapi-dev libudev-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core
+  dbus-daemon dbus-bin at-spi2-core python3-pyatspi xdotool  # the window's accessibility test
   librsvg2-bin dpkg-dev lintian desktop-file-utils appstream
   qemu-system-x86 busybox-static udev kmod cpio xz-utils
   clang libclang-rt-14-dev  # the fuzz harnesses: clang++ and libFuzzer's runtime

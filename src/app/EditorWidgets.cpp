@@ -1,5 +1,6 @@
 #include "app/EditorWidgets.h"
 
+#include "app/AccessibleRoles.h"
 #include "app/LevelSpinBox.h"
 #include "app/Theme.h"
 #include "params/editor/EditorControls.h"
@@ -129,7 +130,7 @@ void describe(QWidget* control, const QString& name, Caption& value)
     control->setAccessibleName(name);
     control->setAccessibleDescription(value.text());
     QObject::connect(&value, &Caption::textChanged, control,
-                     [control, &value] { control->setAccessibleDescription(value.text()); });
+                     [control, &value] { accessible::setDescription(control, value.text()); });
 }
 
 QLabel* identityLabel(const char* name, QWidget* parent, const QRect& rect)

@@ -44,6 +44,11 @@ double LevelSpinBox::maximum() const
     return model_.highest();
 }
 
+double LevelSpinBox::stepSize() const
+{
+    return model_.step();
+}
+
 void LevelSpinBox::stepBy(int steps)
 {
     commitText();

@@ -1,5 +1,6 @@
 #include "app/LinkArea.h"
 
+#include "app/AccessibleRoles.h"
 #include "app/Theme.h"
 
 #include <QKeyEvent>
@@ -14,6 +15,7 @@ LinkArea::LinkArea(Look look, const QString& caption, QRect content, QWidget* pa
     setToolTip(caption);
     // Reachable by Tab and opened with Space or Enter, like a button.
     setFocusPolicy(Qt::TabFocus);
+    accessible::setPress(this, QAccessible::Link, [this] { emit clicked(); });
     setAccessibleName(caption);
     setAccessibleDescription(QStringLiteral("Opens the page in the web browser"));
 }
@@ -22,7 +24,7 @@ void LinkArea::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor ink = hovered_ ? theme::kAccent : theme::kMuted;
+    const QColor ink = lit() ? theme::kAccent : theme::kMuted;
     if (look_ == Look::HelpMark)
         paintHelpMark(p, ink);
     else
@@ -33,7 +35,7 @@ void LinkArea::paintHelpMark(QPainter& p, const QColor& ink) const
 {
     const QRectF box = QRectF(content_).adjusted(1.5, 1.5, -1.5, -1.5);
     p.setPen(QPen(ink, 1.6));
-    p.setBrush(hovered_ ? QColor(255, 138, 31, 40) : QColor(0, 0, 0, 0));
+    p.setBrush(lit() ? QColor(255, 138, 31, 40) : QColor(0, 0, 0, 0));
     p.drawEllipse(box);
     QFont font = theme::captionFont();
     font.setPixelSize(int(box.height() * 0.65));
@@ -44,8 +46,8 @@ void LinkArea::paintHelpMark(QPainter& p, const QColor& ink) const
 void LinkArea::paintPill(QPainter& p, const QColor& ink) const
 {
     const QRectF box = QRectF(content_).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(QPen(hovered_ ? theme::kAccent : theme::kCardBorder.lighter(130), 1));
-    p.setBrush(hovered_ ? QColor(255, 138, 31, 30) : QColor(0, 0, 0, 60));
+    p.setPen(QPen(lit() ? theme::kAccent : theme::kCardBorder.lighter(130), 1));
+    p.setBrush(lit() ? QColor(255, 138, 31, 30) : QColor(0, 0, 0, 60));
     p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
 
     QFont font = theme::captionFont();
@@ -54,7 +56,7 @@ void LinkArea::paintPill(QPainter& p, const QColor& ink) const
     const qreal arrow = 8, gap = 6;
     const qreal width = QFontMetricsF(font).horizontalAdvance(caption_) + gap + arrow;
     const qreal x = box.center().x() - width / 2;
-    p.setPen(hovered_ ? theme::kText : theme::kText.darker(115));
+    p.setPen(lit() ? theme::kText : theme::kText.darker(115));
     p.drawText(QRectF(x, box.top(), width, box.height()), Qt::AlignVCenter | Qt::AlignLeft, caption_);
 
     // An arrow pointing out of the window.

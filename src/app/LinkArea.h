@@ -23,6 +23,8 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    // Hovered or focused: the focus ring is the hover look.
+    bool lit() const { return hovered_ || hasFocus(); }
     void paintPill(QPainter& p, const QColor& ink) const;
     void paintHelpMark(QPainter& p, const QColor& ink) const;
 

@@ -19,6 +19,12 @@ LogView::LogView(MessageLog& log, QWidget* parent) : QPlainTextEdit(parent), log
     setFont(theme::textFont());
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // Only the program writes here, and Copy all and Save as… take the log's own lines, so an edit
+    // would be lost without a word. A reader still moves through the lines with the arrow keys,
+    // and Tab moves on.
+    setReadOnly(true);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setTabChangesFocus(true);
     for (const QString& line : log.lines()) appendLine(line);
 
     connect(&log, &MessageLog::appended, this, &LogView::appendLine);

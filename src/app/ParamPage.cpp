@@ -1,5 +1,6 @@
 #include "app/ParamPage.h"
 
+#include "app/AccessibleRoles.h"
 #include "app/ArtPicture.h"
 #include "app/EditorLayout.h"
 #include "app/EditorWidgets.h"
@@ -8,6 +9,7 @@
 #include "app/Theme.h"
 #include "app/ValueChip.h"
 #include "app/artwork/Artwork.h"
+#include "params/editor/EditorRules.h"
 #include "params/editor/ParameterEditor.h"
 
 #include <QCheckBox>
@@ -93,9 +95,9 @@ ParamPage::ParamPage(ParameterEditor& e, QWidget* parent) : QWidget(parent)
     ckSSR = checkBox(e.ckSSR, "ckSSR", this, optionAt(1, 1));
     lbl7 = caption(e.lbl7, "lbl7", this, {kRowX, kLostCaptionTop, kCaptionWidth, kRowHeight});
     // The bars of whole numbers also take a typed value.
-    MakeValueChip(lbl2, rztrAngle);
-    MakeValueChip(lbl6, rztrNeutral);
-    MakeValueChip(lbl4, rztrDamping);
+    MakeValueChip(lbl2, rztrAngle, e.rztrAngle);
+    MakeValueChip(lbl6, rztrNeutral, e.rztrNeutral);
+    MakeValueChip(lbl4, rztrDamping, e.rztrDamping);
 
     cbbLostPPM = choiceList(e.cbbLostPPM, "cbbLostPPM", this,
                             {kRowX, kLostListTop, kParamCard.right() - 12 - kRowX, 28});
@@ -133,12 +135,18 @@ ParamPage::ParamPage(ParameterEditor& e, QWidget* parent) : QWidget(parent)
     describe(rztrNeutral, QStringLiteral("Servo Neutral"), e.lbl6);
     describe(rztrDamping, QStringLiteral("Damping Factor"), e.lbl4);
     describe(rztrPWM, QStringLiteral("PWM Power"), e.lbl3);
+    accessible::setShownValue(rztrPWM, ShownPwmPercent);
     describe(rztrSensi, QStringLiteral("Sensitivity"), e.lbl5);
+    // Its positions are words, and a value is a number: the name carries the word shown.
+    auto sensitivity = [this, &e] { accessible::setName(rztrSensi, e.lbl5.text()); };
+    sensitivity();
+    connect(&e.lbl5, &Caption::textChanged, rztrSensi, sensitivity);
     describe(rztrPPM, QStringLiteral("PPM Range"), e.lbl1);
     for (QCheckBox* box : {ckSoftStart, ckInv, ckNB, ckSSR, ckOLpro})
         describe(box, box->text(), QStringLiteral("Switches %1 on or off").arg(box->text()));
     describe(cbbLostPPM, QStringLiteral("Lose PPM Protection"),
              QStringLiteral("What the servo does when it loses the signal"));
+    lbl7->setBuddy(cbbLostPPM);  // a reader names a list by its label, not by its current item
     LevelSpinBox* const times[] = {edtL1Time, edtL2Time, edtL3Time};
     LevelSpinBox* const powers[] = {edtL1PWM, edtL2PWM, edtL3PWM};
     for (int level = 0; level < 3; ++level) {
@@ -168,6 +176,8 @@ ParamPage855::ParamPage855(ParameterEditor& e, QWidget* parent) : QWidget(parent
     ck1->setFont(theme::captionFont());
     describe(rztr3, QStringLiteral("PWM Power"), e.lbl13);
     describe(rztr2, QStringLiteral("ProPTL"), e.lbl12);
+    accessible::setShownValue(rztr3, ShownPwmPercent);
+    accessible::setShownValue(rztr2, ShownProPtlSeconds);
     describe(ck1, ck1->text(), QStringLiteral("Switches Inversion on or off"));
 
     const int x = kIdentityCard855.left() + 12, width = kIdentityCard855.width() - 24;

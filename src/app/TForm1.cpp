@@ -1,5 +1,7 @@
 #include "app/TForm1.h"
 
+#include "app/AccessibleRoles.h"
+#include "app/WindowReaders.h"
 #include "app/ArtPicture.h"
 #include "app/IdentityLabels.h"
 #include "app/LevelSpinBox.h"
@@ -12,6 +14,7 @@
 #include "ui/WindowMover.h"
 #include "app/artwork/Artwork.h"
 #include "link/AdapterPresence.h"
+#include "link/MessageLog.h"
 #include "link/ProductionGate.h"
 #include "link/Session.h"
 #include "params/editor/BlockEditor.h"
@@ -24,6 +27,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSlider>
@@ -75,8 +79,10 @@ TForm1::TForm1(Session& session, ParameterEditor& editor, EditorRules& rules, Bl
     addShortcuts();
     orderTabs();
     describeControls();
+    PrepareForReaders(*this);
     FormCreate();
     setFixedSize(size());  // a borderless window of fixed size
+    vgscn1->vgcrnrbtnCornerButton1->setFocus();  // Read: where every session starts
 }
 
 void TForm1::buildFrame()
@@ -143,6 +149,9 @@ void TForm1::buildFooter()
     lblConnState->setObjectName(QStringLiteral("lblConnState"));
     lblConnState->setGeometry(kIndicatorLeft + 32, kIndicatorTop + 2, 400, 21);
     lblConnState->setFont(theme::textFont());
+    connect(&s_.cxm1, &MessageLog::appended, this, &TForm1::showStatus);
+    connect(&s_.cxm1, &MessageLog::cleared, this, &TForm1::showStatus);
+    connect(&s_.cxm1, &MessageLog::lastLineDeleted, this, &TForm1::showStatus);
     // The footer under them stays a drag handle.
     for (QWidget* overlay : std::initializer_list<QWidget*>{imgConn, imgNoConn, lblConnState})
         overlay->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -185,8 +194,14 @@ void TForm1::addRevert()
     auto* revert = new QAction(QStringLiteral("Revert to the values read from the servo"), this);
     connect(revert, &QAction::triggered, &changes_, &EditorChanges::revert);
     for (QWidget* page : {static_cast<QWidget*>(cxtbsht1), static_cast<QWidget*>(cxtbsht4)}) {
-        page->setContextMenuPolicy(Qt::ActionsContextMenu);
-        page->addAction(revert);
+        page->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(page, &QWidget::customContextMenuRequested, this, [page, revert](const QPoint& at) {
+            auto* menu = new QMenu(page);
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->setAccessibleName(QStringLiteral("Servo parameters menu"));
+            menu->addAction(revert);
+            menu->popup(page->mapToGlobal(at));
+        });
         page->setAccessibleName(QStringLiteral("Servo parameters"));
         page->setAccessibleDescription(QStringLiteral("Its context menu reverts to the values read from the servo"));
     }
@@ -220,14 +235,15 @@ void TForm1::addShortcuts()
 
 void TForm1::orderTabs()
 {
-    // Down each page's rows, then its options and overload levels, then the side bar and the links.
+    // Reading order: the log, down each page's left column (a value chip before its bar), its right
+    // column from the guide link at the top, then the side bar and the footer's links.
     ParamPage& p = *cxtbsht1;
     ParamPage855& q = *cxtbsht4;
     const QList<QWidget*> order = {
-        cxm1,          btnRevert,     p.rztrAngle,      p.rztrNeutral, p.rztrDamping, p.rztrPWM,   p.rztrSensi,
-        p.ckSoftStart, p.ckInv,       p.ckNB,           p.ckSSR,       p.cbbLostPPM,  p.ckOLpro,   p.edtL1Time,
-        p.edtL1PWM,    p.edtL2Time,   p.edtL2PWM,       p.edtL3Time,   p.edtL3PWM,    p.img8,      q.rztr3,
-        q.rztr2,       q.ck1,         vgscn1->vgcrnrbtnCornerButton1,   vgscn1->vgcrnrbtnCornerButton2,
+        cxm1,          btnRevert,   p.lbl2,      p.rztrAngle, p.lbl6,      p.rztrNeutral, p.lbl4,      p.rztrDamping,
+        p.rztrPWM,     p.rztrSensi, p.ckSoftStart, p.ckInv,   p.ckNB,      p.ckSSR,       p.cbbLostPPM, p.img8,
+        p.ckOLpro,     p.edtL1Time, p.edtL1PWM,  p.edtL2Time, p.edtL2PWM,  p.edtL3Time,   p.edtL3PWM,  q.rztr3,
+        q.rztr2,       q.ck1,       q.img10,     vgscn1->vgcrnrbtnCornerButton1, vgscn1->vgcrnrbtnCornerButton2,
         vgscn1->vgcrnrbtnCornerButton3, vgscn1->vgcrnrbtnCornerButton4, vgscn1->vgcrnrbtnCornerButton5,
         vgscn1->vgcrnrbtnCornerButton9, vgscn1->vgcrnrbtnCornerButton6, Image1,     img7,
     };
@@ -308,13 +324,7 @@ void TForm1::showShown()
     imgConn->setVisible(connected);
     imgNoConn->setVisible(!connected);
     (connected ? imgConn : imgNoConn)->move(kIndicatorLeft, kIndicatorTop);
-    if (connected)
-        lblConnState->setText(simulated_ ? QStringLiteral("Simulated adapter connected")
-                                         : QStringLiteral("Adapter connected"));
-    else if (shown.adapter() != AdapterStatus::None)
-        lblConnState->setText(QStringLiteral("Adapter found but not usable: see the message log"));
-    else
-        lblConnState->setText(QStringLiteral("No adapter: plug in the USB programming adapter"));
+    showStatus();
 
     // Start values are no servo's: nothing to edit until a Read or an Open.
     cxpgcntrl1->setEnabled(shown.editorFilled());
@@ -326,12 +336,30 @@ void TForm1::showShown()
     showGate(vgscn1->vgcrnrbtnCornerButton5, UpfAllowed(s_.state), upfTip_);
 }
 
+void TForm1::showStatus()
+{
+    const AdapterStatus adapter = s_.shown.adapter();
+    QString state;
+    if (adapter == AdapterStatus::Connected)
+        state = simulated_ ? QStringLiteral("Simulated adapter connected") : QStringLiteral("Adapter connected");
+    else if (adapter != AdapterStatus::None)
+        state = QStringLiteral("Adapter found but not usable: see the message log");
+    else
+        state = QStringLiteral("No adapter: plug in the USB programming adapter");
+    // A new error line is shown here too, where a reader hears the change; the next line takes it back.
+    const QStringList& lines = s_.cxm1.lines();
+    if (!lines.isEmpty() && lines.last().startsWith(QStringLiteral("Error")))
+        state += QStringLiteral(" · ") + lines.last();
+    lblConnState->setText(state);
+}
+
 void TForm1::showGate(QPushButton* button, bool enabled, const QString& tip)
 {
     button->setEnabled(enabled);
-    // A greyed button says why it is greyed, to a screen reader too.
+    // A greyed button says why it is greyed, to a screen reader too; the poll shows this every
+    // period, and only a change is news.
     button->setToolTip(enabled ? tip : GateClosedReason(s_.state));
-    button->setAccessibleDescription(button->toolTip());
+    accessible::setDescription(button, button->toolTip());
 }
 
 void TForm1::setSimulated(bool simulated)

@@ -48,7 +48,7 @@ public:
     LinkArea* Image1;
     QLabel* imgConn;
     QLabel* imgNoConn;
-    QLabel* lblConnState;  // the indicator's words
+    QLabel* lblConnState;  // the indicator's words, and the newest log line while it is an error
     QPushButton* btnRevert;  // shows the values read from the servo again; only while some differ
     QLabel* lblEditorHint;  // why the editor is greyed before it holds a servo's values
 
@@ -83,6 +83,7 @@ private:
     void FormCreate();
     void FormDestroy();
     void showShown();
+    void showStatus();
     void openLink(const QUrl& address);
     void showGate(QPushButton* button, bool enabled, const QString& tip);
 

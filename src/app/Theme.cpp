@@ -39,7 +39,9 @@ QString captionStyleSheet()
 {
     return QStringLiteral("QLabel { color: white; background: %1; border-radius: 4px; padding: 0 8px; }"
                           "QLabel[marked=\"true\"] { color: %2; }"
-                          "QLabel:disabled { color: %3; }")
+                          "QLabel:disabled { color: %3; }"
+                          // a value chip takes focus: its ring stands in its padding, so the text stays put
+                          "QLabel:focus { border: 1px solid %2; padding: 0 7px; }")
         .arg(rgb(kCaption), rgb(kAccent), rgb(kMuted));
 }
 

@@ -1,6 +1,8 @@
 #include "app/ValueChip.h"
 
+#include "app/AccessibleRoles.h"
 #include "app/EditorWidgets.h"
+#include "params/editor/EditorControls.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -66,26 +68,42 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() != QEvent::MouseButtonRelease || !chip_->isEnabled()) return false;
-        if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
+        if (!chip_->isEnabled() || !(leftRelease(event) || enterOrSpace(event))) return false;
         new ChipEntry(chip_, bar_);
         return true;
     }
 
 private:
+    static bool leftRelease(QEvent* event)
+    {
+        return event->type() == QEvent::MouseButtonRelease
+               && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+    }
+    static bool enterOrSpace(QEvent* event)
+    {
+        if (event->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+    }
+
     QLabel* chip_;
     QSlider* bar_;
 };
 
 }  // namespace
 
-void MakeValueChip(QLabel* chip, QSlider* bar)
+void MakeValueChip(QLabel* chip, QSlider* bar, TrackBar& model)
 {
     chip->setCursor(Qt::PointingHandCursor);
+    chip->setFocusPolicy(Qt::TabFocus);
     editorwidgets::setRestingTip(chip, QStringLiteral("Click to type a value"));
     // The chip's text is its accessible name: the parameter and its value.
-    chip->setAccessibleDescription(QStringLiteral("Click to type a value from %1 to %2")
-                                       .arg(bar->minimum())
-                                       .arg(bar->maximum()));
+    accessible::setPress(chip, QAccessible::Button, [chip, bar] { new ChipEntry(chip, bar); });
+    auto hint = [chip, &model] {
+        accessible::setDescription(
+            chip, QStringLiteral("Click or press Enter to type a value from %1 to %2").arg(model.min()).arg(model.max()));
+    };
+    hint();
+    QObject::connect(&model, &TrackBar::rangeChanged, chip, hint);
     chip->installEventFilter(new ChipClick(chip, bar));
 }

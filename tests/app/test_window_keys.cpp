@@ -1,10 +1,13 @@
 #include "app/LevelSpinBox.h"
+#include "app/LinkArea.h"
 #include "app/LogView.h"
 #include "app/ParamPage.h"
 #include "app/Program.h"
+#include "link/MessageLog.h"
 #include "sim/SimulatedController.h"
 
 #include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -50,8 +53,9 @@ class WindowKeysTest : public QObject {
     };
 
     struct Running {
-        Running()
-            : program(std::make_unique<SimulatedController>(std::make_shared<SimulatedAdapter>(SimulatedAdapter::Config{})),
+        explicit Running(std::int32_t kind = 850)
+            : program(std::make_unique<SimulatedController>(
+                          std::make_shared<SimulatedAdapter>(SimulatedAdapter::Config{.servoKind = kind})),
                       sleeper, {&dialogs, &answers})
         {
         }
@@ -126,7 +130,9 @@ private slots:
         for (QWidget* w : r.window().findChildren<QWidget*>()) {
             if (!(w->focusPolicy() & Qt::TabFocus) || qobject_cast<QTabBar*>(w)) continue;
             if (partOfAnotherControl(w)) continue;
-            QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
+            // The name a reader gets: a value chip is named by its text.
+            QVERIFY2(!QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name).isEmpty(),
+                     qPrintable(w->objectName()));
             QVERIFY2(!w->accessibleDescription().isEmpty(), qPrintable(w->objectName()));
             ++checked;
         }
@@ -146,18 +152,74 @@ private slots:
         }
     }
 
-    void tabGoesDownTheEditorThenTheSideBar()
+    // Focus starts on Read; Tab runs through the window in reading order, the log included and
+    // left again, and comes back to Read. Greyed controls are passed over.
+    void tabCyclesInReadingOrderFromRead()
     {
         Running r;
-        ParamPage& page = *r.window().cxtbsht1;
-        const QList<QWidget*> expected = {page.rztrAngle, page.rztrNeutral, page.rztrDamping, page.rztrPWM,
-                                          page.rztrSensi, page.ckSoftStart, page.ckInv, page.ckNB, page.ckSSR,
-                                          page.cbbLostPPM, page.ckOLpro, page.edtL1Time, page.edtL1PWM};
-        QList<QWidget*> chain;
-        for (QWidget* w = page.rztrAngle; chain.size() < expected.size(); w = w->nextInFocusChain())
-            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(&page) && !partOfAnotherControl(w))
-                chain.append(w);
+        QVERIFY(r.start());
+        QTRY_VERIFY_WITH_TIMEOUT(r.log().contains(QStringLiteral("Servo plug-in!")), 5000);
+        TForm1& w = r.window();
+        ParamPage& p = *w.cxtbsht1;
+        QList<QWidget*> expected = {
+            r.button("vgcrnrbtnCornerButton1"), r.button("vgcrnrbtnCornerButton2"), r.button("vgcrnrbtnCornerButton3"),
+            r.button("vgcrnrbtnCornerButton4"), r.button("vgcrnrbtnCornerButton5"), r.button("vgcrnrbtnCornerButton9"),
+            r.button("vgcrnrbtnCornerButton6"), w.Image1,  w.img7,     w.cxm1,    p.lbl2,       p.rztrAngle,
+            p.lbl6,    p.rztrNeutral,           p.lbl4,    p.rztrDamping,        p.rztrPWM, p.rztrSensi,
+            p.ckSoftStart,                      p.ckInv,   p.ckNB,    p.ckSSR,   p.cbbLostPPM, p.img8,
+            p.ckOLpro, p.edtL1Time,             p.edtL1PWM, p.edtL2Time,         p.edtL2PWM,   p.edtL3Time,
+            p.edtL3PWM,
+        };
+        expected.removeIf([](QWidget* c) { return !c->isEnabled(); });  // the levels while the protection is off
+        QCOMPARE(QApplication::focusWidget(), expected.first());
+
+        const QString log = w.cxm1->toPlainText();
+        QList<QWidget*> chain = {QApplication::focusWidget()};
+        for (int i = 0; i < 2 * expected.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (QApplication::focusWidget() == expected.first()) break;
+            chain.append(QApplication::focusWidget());
+        }
         QCOMPARE(chain, expected);
+        QCOMPARE(w.cxm1->toPlainText(), log);  // no tab went into the log
+    }
+
+    // A value chip opens its typed entry from the keyboard too, and its hint gives the range its
+    // bar has for the kind shown: kind 438's damping, not the design range.
+    void aValueChipOpensFromTheKeyboardWithTheKindsRange()
+    {
+        Running r(438);
+        QVERIFY(r.start());
+        QTRY_VERIFY_WITH_TIMEOUT(r.log().contains(QStringLiteral("Servo plug-in!")), 5000);
+        ParamPage& page = *r.window().cxtbsht1;
+        QCOMPARE(page.lbl4->accessibleDescription(), QStringLiteral("Click or press Enter to type a value from 5 to 100"));
+        QCOMPARE(page.lbl2->accessibleDescription(), QStringLiteral("Click or press Enter to type a value from 130 to 255"));
+
+        page.lbl4->setFocus(Qt::TabFocusReason);
+        QVERIFY(page.lbl4->hasFocus());
+        QTest::keyClick(page.lbl4, Qt::Key_Return);
+        auto* entry = page.findChild<QSpinBox*>(QStringLiteral("lbl4Entry"));
+        QVERIFY(entry);
+        QCOMPARE(entry->minimum(), 5);
+        QCOMPARE(entry->maximum(), 100);
+    }
+
+    // The newest log line, while it is an error, is said beside the lamp too, where a reader
+    // hears the change; the next line takes it back.
+    void anErrorLineIsShownBesideTheLamp()
+    {
+        Running r;
+        QVERIFY(r.start());
+        QTRY_VERIFY_WITH_TIMEOUT(r.log().contains(QStringLiteral("Adapter plug-in!")), 5000);
+        QLabel* status = r.window().lblConnState;
+        const QString connected = status->text();
+        QVERIFY(connected.contains(QStringLiteral("connected")));
+
+        MessageLog& log = r.program.session().cxm1;
+        log.append(QStringLiteral("Error 06:Can't write parameter!"));
+        QCOMPARE(status->text(), connected + QStringLiteral(" · Error 06:Can't write parameter!"));
+        log.append(QStringLiteral("Success read parameter!"));
+        QCOMPARE(status->text(), connected);
     }
 
     void anEditIsMarkedUntilRevertAndExitAsksFirst()

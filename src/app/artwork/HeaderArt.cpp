@@ -10,6 +10,8 @@ namespace artwork {
 namespace {
 
 constexpr QRectF kLogFrame{16, 84, 705, 137};  // around cxm1 (20,88; 697 x 129)
+const QString kTagline = QStringLiteral("Setup and firmware tool for programmable digital servos");
+constexpr int kStepsRise = 26;  // the steps' top above the header's bottom
 
 void paintTexture(QPainter& p, const QSize& size)
 {
@@ -39,7 +41,7 @@ void paintWordmark(QPainter& p)
     small.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
     p.setFont(small);
     p.setPen(theme::kMuted);
-    p.drawText(QPointF(87, 63), QStringLiteral("Setup and firmware tool for programmable digital servos"));
+    p.drawText(QPointF(87, 63), kTagline);
 }
 
 // A standard-size servo seen from the side, horn on top.
@@ -98,14 +100,13 @@ void paintServo(QPainter& p, const QPointF& origin)
 // Three numbered steps in the strip below the log.
 void paintSteps(QPainter& p, const QSize& size)
 {
-    const QString steps[] = {QStringLiteral("Plug in the adapter"), QStringLiteral("Attach a servo"),
-                             QStringLiteral("Read, tune, Write")};
+    const QStringList steps = headerSteps();
     QFont number = theme::captionFont();
     number.setPixelSize(11);
     QFont text = theme::textFont();
     text.setPixelSize(12);
     qreal x = 22;
-    const qreal y = size.height() - 26;
+    const qreal y = size.height() - kStepsRise;
     for (int i = 0; i < 3; ++i) {
         p.setPen(Qt::NoPen);
         p.setBrush(theme::kAccent);
@@ -121,6 +122,15 @@ void paintSteps(QPainter& p, const QSize& size)
 }
 
 }  // namespace
+
+QString headerTitle() { return QStringLiteral("Servo Programmer: ") + kTagline; }
+
+QStringList headerSteps()
+{
+    return {QStringLiteral("Plug in the adapter"), QStringLiteral("Attach a servo"), QStringLiteral("Read, tune, Write")};
+}
+
+QRect headerStepsArea(const QSize& size) { return {16, size.height() - kStepsRise - 2, 560, 20}; }
 
 void paintHeader(QPainter& p, const QSize& size)
 {

@@ -10,18 +10,20 @@
 
 namespace {
 
-// Fixed-point text with one decimal, after rounding to five significant digits.
-QString fixed(double value)
+// One decimal, after rounding to five significant digits.
+double oneDecimal(double value)
 {
     char digits[32];
     std::snprintf(digits, sizeof digits, "%.4e", value);
     const double fiveDigits = std::strtod(digits, nullptr);
-    return fixedText(std::round(fiveDigits * 10) / 10, 1);
+    return std::round(fiveDigits * 10) / 10;
 }
+
+QString fixed(double value) { return fixedText(value, 1); }
 
 QString percentText(int pwmByte)
 {
-    return fixed(pwmByte * 100.0 / 255) + QStringLiteral(" %");
+    return fixed(ShownPwmPercent(pwmByte)) + QStringLiteral(" %");
 }
 
 // Travel range rescaling of the SANWA SSR mode: divided by 2.47 on, multiplied by 2.47 off.
@@ -29,6 +31,10 @@ constexpr long double kSsrTravelDown = 0.40485829959514166L;
 constexpr long double kSsrTravelUp = 2.47L;
 
 }  // namespace
+
+double ShownPwmPercent(int position) { return oneDecimal(position * 100.0 / 255); }
+
+double ShownProPtlSeconds(int position) { return oneDecimal(position * 0.1); }
 
 const std::array<QString, 4>& SensitivityNames()
 {
@@ -97,7 +103,7 @@ void EditorRules::rztr3Change()
 
 void EditorRules::rztr2Change()
 {
-    e_.lbl12.setText(QStringLiteral("ProPTL: ") + fixed(e_.rztr2.position() * 0.1) + QStringLiteral(" s"));
+    e_.lbl12.setText(QStringLiteral("ProPTL: ") + fixed(ShownProPtlSeconds(e_.rztr2.position())) + QStringLiteral(" s"));
 }
 
 void EditorRules::ckOLproClick()

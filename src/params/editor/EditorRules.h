@@ -11,6 +11,10 @@ struct PulseRange;
 // The text of lbl1 for a stored pulse range.
 QString PpmRangeCaption(const PulseRange& range);
 
+// The numbers the PWM power and ProPTL captions show for a bar's position, in percent and seconds.
+double ShownPwmPercent(int position);
+double ShownProPtlSeconds(int position);
+
 // The names lbl5 gives the sensitivity positions 0 to 3.
 const std::array<QString, 4>& SensitivityNames();
 
