@@ -10,7 +10,8 @@ void CheckProductionDate(LinkState& state, const std::uint8_t* block)
 QString GateClosedReason(const LinkState& state)
 {
     const ServoKind* kind = FindServoKind(state.ServoKind);
-    if (!kind && state.ReadOnlyKind != kKindNone) return QStringLiteral("Press Read first: only Read recognises this servo.");
+    if (!kind && state.ReadOnlyKind != kKindNone)
+        return QStringLiteral("Press Read first: only Read recognises this servo.");
     if (!kind) return QStringLiteral("Attach a servo and press Read first.");
     const QString kindText = QString::number(kind->code);
     if (kind->defaultGate == Gate::Never && kind->upfGate == Gate::Never)

@@ -471,6 +471,12 @@ TEST_F(FirmwareUpdateTest, AnUpdateCutShortAfterTheEraseSaysTheServoHasNoProgram
     for (int i = 0; i < 4; ++i) rig.poll.tmr1Timer();
     EXPECT_FALSE(rig.session.state.ServoPresent);
     EXPECT_EQ(rig.session.state.ReadOnlyKind, kKindNone);
+    // The window's Read finds no servo, and its next step names this case.
+    rig.servoCommands.setNextSteps(true);
+    rig.servoCommands.readParameters();
+    EXPECT_TRUE(rig.log().last().contains("A servo whose firmware update was cut short answers nothing until it is "
+                                          "flashed again with the same file (UPF)."))
+        << rig.log().last().toStdString();
 
     rig.clearRecords();
     rig.update(path);  // the Read before it finds no servo, so no name: the model question

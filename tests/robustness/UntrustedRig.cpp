@@ -203,7 +203,8 @@ bool KnownLine(const QString& line, const std::string& product)
     // A command its servo's kind or date does not allow says so, with the reason.
     const bool gateClosed = line.startsWith(QStringLiteral("Default: nothing done. "))
                             || line.startsWith(QStringLiteral("UPF: nothing done. "));
-    return kKnownLines.contains(line) || gateClosed || ProgramLine(line) || line == QStringLiteral("Info:") + QString::fromStdString(product)
+    return kKnownLines.contains(line) || gateClosed || ProgramLine(line)
+           || line == QStringLiteral("Info:") + QString::fromStdString(product)
            || progressOrRejection.match(line).hasMatch()
            || (line.startsWith(bootVersion) && line.size() == bootVersion.size() + 4);
 }
