@@ -318,6 +318,7 @@ private slots:
         QTRY_COMPARE(state.ReadOnlyKind, 760);
         const auto* defaults = r.program.window().findChild<QPushButton*>(QStringLiteral("vgcrnrbtnCornerButton9"));
         const auto* hint = r.program.window().findChild<QLabel*>(QStringLiteral("lblEditorHint"));
+        QVERIFY(!defaults->isEnabled());
         QVERIFY(defaults->toolTip().contains(QStringLiteral("Press Read first")));
         r.click("vgcrnrbtnCornerButton2");  // Write
         QCOMPARE(r.lines().mid(r.lines().size() - 2),
