@@ -122,7 +122,7 @@ void TForm1::buildWorkingArea()
     cxpgcntrl1->addTab(cxtbsht1, QString());
     cxpgcntrl1->addTab(cxtbsht4, QString());
 
-    lblEditorHint = new QLabel(QStringLiteral("Press Read or Open to start editing"), rzpnl1);
+    lblEditorHint = new QLabel(EditorHint(s_.state), rzpnl1);
     lblEditorHint->setObjectName(QStringLiteral("lblEditorHint"));
     lblEditorHint->setGeometry(176, 11, 256, 22);
     lblEditorHint->setAlignment(Qt::AlignCenter);
@@ -329,6 +329,7 @@ void TForm1::showShown()
     // Start values are no servo's: nothing to edit until a Read or an Open.
     cxpgcntrl1->setEnabled(shown.editorFilled());
     lblEditorHint->setVisible(!shown.editorFilled());
+    lblEditorHint->setText(EditorHint(s_.state));
     cxpgcntrl1->setCurrentWidget(shown.activePage() == EditorPage::cxtbsht4 ? static_cast<QWidget*>(cxtbsht4)
                                                                             : static_cast<QWidget*>(cxtbsht1));
     // Offered exactly when their commands would run.

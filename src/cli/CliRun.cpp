@@ -94,8 +94,16 @@ int runOnAdapter(Workbench& bench, const CliOptions& options, CliOutput& out)
     // without a servo the poll knows (the boot loader then tells the model).
     const bool servoNeeded = !(options.command == CliCommand::Write && options.each);
     if (servoNeeded && !bench.waitForServo(options.timeout) && options.command != CliCommand::Flash)
-        return out.fail(kExitDevice, QStringLiteral("No servo found on the adapter within %1 s: attach a servo.")
+        return out.fail(kExitDevice, QStringLiteral("No servo found on the adapter within %1 s: attach a servo. A "
+                                                    "servo whose firmware update was cut short is not found until "
+                                                    "it is flashed again with the same file: servo-cli flash FILE.")
                                          .arg(secondsText(options.timeout)));
+    // A servo only Read recognises is identified as the window's Read does (read and flash read it
+    // themselves).
+    const LinkState& state = bench.session().state;
+    if (servoNeeded && state.ServoKind == kKindNone && state.ReadOnlyKind != kKindNone
+        && options.command != CliCommand::Read && options.command != CliCommand::Flash)
+        bench.commands.servo.readParameters();
     return dispatch(bench, options, out);
 }
 

@@ -50,9 +50,14 @@ bool Workbench::waitForAdapter(std::chrono::milliseconds timeout)
 bool Workbench::waitForServo(std::optional<std::chrono::milliseconds> timeout)
 {
     const LinkState& state = session().state;
-    // ServoWasPresent is set once the poll has read the servo's identity.
-    return waitUntil([&state] { return state.AdapterReady && state.ServoPresent && state.ServoWasPresent && !state.PollBusy; },
-                     timeout);
+    // ServoWasPresent is set once the poll has read the servo's identity; a servo only Read
+    // recognises is there as soon as the poll has seen its answer.
+    return waitUntil(
+        [&state] {
+            return state.AdapterReady && !state.PollBusy
+                   && ((state.ServoPresent && state.ServoWasPresent) || state.ReadOnlyKind != kKindNone);
+        },
+        timeout);
 }
 
 bool Workbench::waitForRemoval()

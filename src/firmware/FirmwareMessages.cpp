@@ -2,6 +2,8 @@
 
 #include "firmware/FirmwareLoader.h"
 
+#include <QDir>
+
 namespace fwmsg {
 
 namespace {
@@ -80,6 +82,14 @@ QString fileFault(const FirmwareFile& file)
         return damagedAt(file.faultLine, "the file ends here without the end-of-file record");
     }
     return {};
+}
+
+QString noProgram(const QString& path)
+{
+    return QStringLiteral("The servo keeps no program until it is flashed again with the same file: press UPF in "
+                          "the window and pick %1, or run servo-cli flash %1. Until then no servo is found on "
+                          "the adapter.")
+        .arg(QDir::toNativeSeparators(path));
 }
 
 QString updateStopped(const QString& reason)

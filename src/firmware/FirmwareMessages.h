@@ -20,6 +20,10 @@ inline const QString kEraseError = QStringLiteral("Error Update-02 Erase error."
 inline const QString kWriteError = QStringLiteral("Error Update-02 Write error.");
 inline const QString kAborted = QStringLiteral("Error Update,please check connect.");
 inline const QString kSuccess = QStringLiteral("Success Update!");
+inline const QString kCancelled = QStringLiteral(
+    "UPF cancelled: no firmware file was picked. The servo has left its boot loader; nothing was changed.");
+inline const QString kProgramKept =
+    QStringLiteral("The update stopped before anything was erased: the servo keeps its program.");
 
 QString bootVersion(const std::uint8_t* versionCharacters);
 QString writeRejectedAt(std::uint8_t reply, std::size_t line);
@@ -28,6 +32,9 @@ QString progress(std::size_t line, std::size_t count);
 QString modelQuestion(const QString& modelName);
 // The one line that says why a picked file cannot be sent.
 QString fileFault(const FirmwareFile& file);
+// After an update that failed once the erase had begun: the servo has no program until the file
+// at `path` is flashed again, and how.
+QString noProgram(const QString& path);
 // The one line of an update that something unforeseen ended (an exception), with its reason.
 QString updateStopped(const QString& reason);
 

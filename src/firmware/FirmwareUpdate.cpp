@@ -49,6 +49,8 @@ FirmwareUpdate::FirmwareUpdate(Session& session, FirmwareUpdateParts parts)
 UpdateOutcome FirmwareUpdate::update(const FirmwareChoice& file)
 {
     phase_ = Phase::BeforeBootLoader;
+    eraseBegun_ = false;
+    path_.clear();
     try {
         return run(file);
     } catch (const std::bad_alloc&) {
@@ -74,6 +76,18 @@ UpdateOutcome FirmwareUpdate::run(const FirmwareChoice& choice)
         return UpdateOutcome::NotAllowed;
     }
 
+    // A file named before the run is checked whole before the servo is touched, so that a damaged
+    // one never takes the servo into its boot loader.
+    std::optional<FirmwareFile> named;
+    if (choice.path) {
+        named = DecryptAndLoad(parts_.xs1, *choice.path, parts_.firmwareKeyByte());
+        if (named->fault != FirmwareFault::None) {
+            s_.cxm1.append(fwmsg::fileFault(*named));
+            parts_.tmr1.start();
+            return UpdateOutcome::FileRefused;
+        }
+    }
+
     // An adapter of series 1.2 with no servo kind known: switch its mode and let Read find the
     // servo's kind and name, which the header tests need.
     modeFrameSent_ = false;
@@ -93,10 +107,13 @@ UpdateOutcome FirmwareUpdate::run(const FirmwareChoice& choice)
 
     const auto path = choice.path ? choice.path : parts_.dlgOpen1.getOpenFileName(kOpenDialogFilters, kOpenSfwEntry);
     if (!path) {
-        abort();
+        // Nothing was sent beyond the entry: the servo goes back to its program and the poll on.
+        leaveAndResume();
+        s_.cxm1.append(fwmsg::kCancelled);
         return UpdateOutcome::Cancelled;
     }
-    const FirmwareFile file = DecryptAndLoad(parts_.xs1, *path, parts_.firmwareKeyByte());
+    path_ = *path;
+    const FirmwareFile file = named ? std::move(*named) : DecryptAndLoad(parts_.xs1, *path, parts_.firmwareKeyByte());
     if (file.fault != FirmwareFault::None) {
         s_.cxm1.append(fwmsg::fileFault(file));
         leaveAndResume();
@@ -167,7 +184,10 @@ UpdateOutcome FirmwareUpdate::headerAccepted(const FirmwareHeader& header)
 
     const QString modelName = QString::fromLatin1(header.ModelName);
     const QString servoName = withoutSpaces(ServoText(s_.state.ServoNameText));
-    if (servoName.size() >= 2 || s_.state.ServoKind != kKindNone) {
+    // A kind whose name the program does not read cannot tell its model by name: the user is asked.
+    const ServoKind* kind = FindServoKind(s_.state.ServoKind);
+    const bool nameKnown = !kind || kind->nameRead;
+    if (nameKnown && (servoName.size() >= 2 || s_.state.ServoKind != kKindNone)) {
         const QLocale locale;
         if (locale.toLower(modelName) != locale.toLower(servoName)) {
             s_.state.RefusedFirmwareFor = header.ModelName;
@@ -197,7 +217,7 @@ bool FirmwareUpdate::sendErase(const std::array<std::uint8_t, 2>& arguments)
 {
     BootPayload payload = ErasePayload(arguments, random_);
     ApplyBootMask(payload, BootMask);
-    link_.WriteBootFrame(cmdBootData, payload.data(), payload.size());
+    if (link_.WriteBootFrame(cmdBootData, payload.data(), payload.size())) eraseBegun_ = true;
     std::uint8_t reply = 0x00;  // a reply that cannot be read counts as 0x00
     link_.ReadBootReply(&reply, 1);
     if (reply == kBootEraseDone) return true;
@@ -239,6 +259,7 @@ void FirmwareUpdate::abort()
 {
     link_.LeaveBootLoader();
     s_.cxm1.append(fwmsg::kAborted);
+    s_.cxm1.append(eraseBegun_ ? fwmsg::noProgram(path_) : fwmsg::kProgramKept);
 }
 
 void FirmwareUpdate::stopped(const QString& reason)

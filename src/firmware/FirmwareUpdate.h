@@ -23,7 +23,7 @@ enum class UpdateOutcome {
     NotAllowed,        // the servo's kind or production date does not allow an update
     BackupFailed,      // nothing sent
     BootLoaderFailed,  // the boot loader did not answer as it should
-    Cancelled,         // no file picked; the boot loader was left
+    Cancelled,         // no file picked; the boot loader was left and the poll resumed
     FileRefused,       // the file is damaged or for another model
     Declined,          // the user said no to the model question
     TransferFailed,    // the servo stopped taking the firmware part way
@@ -62,7 +62,7 @@ private:
     UpdateOutcome run(const FirmwareChoice& choice);
     // Ends a run before the transfer: the boot loader is left and the poll resumed.
     void leaveAndResume();
-    // Ends a run that was cancelled or refused in the transfer: the poll stays stopped.
+    // Ends a run that was refused in the transfer: the poll stays stopped.
     void abort();
     void succeed();
     // Ends a run that an exception cut short, as a failure of the phase it was in.
@@ -83,6 +83,8 @@ private:
     BootRandom random_;
     Phase phase_ = Phase::BeforeBootLoader;
     bool modeFrameSent_ = false;
+    bool eraseBegun_ = false;  // the servo's program may be gone from here on
+    QString path_;             // the file being flashed
     BootPayload BootMask{};
     std::array<std::uint8_t, 2> bootModelCode_{};
 };

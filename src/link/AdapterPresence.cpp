@@ -1,6 +1,7 @@
 #include "link/AdapterPresence.h"
 
 #include <array>
+#include <utility>
 
 QString CannotOpenLine(const std::string& reason)
 {
@@ -10,7 +11,7 @@ QString CannotOpenLine(const std::string& reason)
 
 QString AdapterBusyLine(const QString& holder)
 {
-    return QStringLiteral("The adapter is in use by %1: close it, then replug the adapter here.").arg(holder);
+    return QStringLiteral("The adapter is in use by %1: close it to use the adapter here.").arg(holder);
 }
 
 AdapterPresence::AdapterPresence(Session& session, HidController& jv1, QTimer& tmr1, QObject* parent)
@@ -18,6 +19,34 @@ AdapterPresence::AdapterPresence(Session& session, HidController& jv1, QTimer& t
 {
     connect(&jv1_, &HidController::arrival, this, &AdapterPresence::jv1Arrival);
     connect(&jv1_, &HidController::deviceUnplug, this, &AdapterPresence::jv1DeviceUnplug);
+    connect(&tmr1_, &QTimer::timeout, this, &AdapterPresence::retryLockedAdapter);
+}
+
+QString AdapterTakenLine(const QString& holder)
+{
+    return QStringLiteral("The adapter is free now that %1 has let it go: taken.").arg(holder);
+}
+
+void AdapterPresence::retryLockedAdapter()
+{
+    if (s_.state.AdapterHolder.empty() || s_.channel.AdapterDevice) return;
+    auto device = jv1_.CheckOutByID(kAdapterVendorId, kAdapterProductId);
+    if (!device) {
+        const CheckOutFailure failure = jv1_.lastCheckOutFailure();
+        if (failure == CheckOutFailure::Busy) return;
+        // Gone, or unusable for another reason: stop trying and say so as an arrival would.
+        s_.state.AdapterHolder.clear();
+        tmr1_.stop();
+        reportUnusable(failure);
+        return;
+    }
+    const QString holder = QString::fromStdString(std::exchange(s_.state.AdapterHolder, {}));
+    s_.channel.AdapterDevice = std::move(device);
+    s_.state.AdapterAttached = true;
+    s_.state.ServoWasPresent = false;
+    s_.state.ServoPresent = false;
+    OpenAdapter();
+    s_.cxm1.append(AdapterTakenLine(holder));
 }
 
 void AdapterPresence::jv1Arrival(const HidDeviceInfo& device)
@@ -60,6 +89,8 @@ void AdapterPresence::reportUnusable(CheckOutFailure failure)
     case CheckOutFailure::Busy:
         s_.state.AdapterHolder = jv1_.lastCheckOutReason();
         s_.cxm1.append(AdapterBusyLine(QString::fromStdString(s_.state.AdapterHolder)));
+        // Taken as soon as the holder lets it go (retryLockedAdapter).
+        tmr1_.start();
         break;
     case CheckOutFailure::OtherError:
         s_.cxm1.append(CannotOpenLine(jv1_.lastCheckOutReason()));
@@ -114,6 +145,7 @@ void AdapterPresence::ResetAdapterState()
     if (s_.state.AdapterAnnounced) s_.cxm1.append(QStringLiteral("Adapter remove!"));
     s_.state.ServoWasPresent = false;
     s_.state.ServoPresent = false;
+    s_.state.ReadOnlyKind = kKindNone;
     s_.shown.clearIdentities();
 }
 

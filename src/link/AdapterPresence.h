@@ -22,6 +22,9 @@ public:
     void ResetAdapterState();
     bool AdapterHandshake();
 
+    // While another program holds the adapter: tries to take it again, on every tick of the poll.
+    void retryLockedAdapter();
+
 private:
     // Tells the log and the indicator why an adapter that is there cannot be used.
     void reportUnusable(CheckOutFailure failure);
@@ -41,3 +44,5 @@ inline const QString kHandshakeFailedLine = QStringLiteral(
 QString CannotOpenLine(const std::string& reason);
 // An adapter another program holds; `holder` names it ("servo-cli (pid 4711)").
 QString AdapterBusyLine(const QString& holder);
+// The adapter that `holder` held has been taken after all.
+QString AdapterTakenLine(const QString& holder);

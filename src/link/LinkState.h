@@ -31,6 +31,9 @@ struct LinkState {
     bool ProductionDateOk = false;
     int PollPhase = 0;
     std::int32_t ServoKind = kKindNone;
+    // The kind Read finds in the poll's latest answer when the poll itself recognises none (kind
+    // 760); kKindNone otherwise.
+    std::int32_t ReadOnlyKind = kKindNone;
     std::string ServoNameText;  // the name's 8-bit bytes as the servo holds them; shown through ServoText
     // What the firmware file the update last refused as another servo's is for: its 8-bit model
     // name, or its model code in words. Shown through ServoText.

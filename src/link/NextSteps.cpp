@@ -8,7 +8,7 @@ namespace {
 QString servoName(const LinkState& state)
 {
     const QString name = ServoText(state.ServoNameText).trimmed();
-    return name.isEmpty() ? QStringLiteral("this servo") : name;
+    return name.isEmpty() ? QStringLiteral("the servo on the adapter") : name;
 }
 
 // What the refused firmware file is for, or a stand-in when the update did not say.
@@ -47,18 +47,15 @@ const Row kRows[] = {
      "The servo's boot loader did not answer: push the servo's plug firmly into the adapter and press UPF "
      "again."},
     {QStringLiteral("Error 1030:Firmware is incorrect."),
-     "This firmware is for %2; the servo is %1: pick the file made for it."},
+     "This firmware is for %2, not for %1: pick the file made for %1."},
     {QStringLiteral("Error 1031:Firmware is incorrect."),
-     "This firmware is for %2; the servo is %1: pick the file made for it."},
+     "This firmware is for %2, not for %1: pick the file made for %1."},
     {QStringLiteral("Error 1032:Firmware upgrade is terminated."), nullptr},  // the user said no
-    {QStringLiteral("Error Update-02 Erase error."),
-     "The update stopped before writing: keep the servo attached and press UPF again with the same file."},
-    {QStringLiteral("Error Update-02 Write error."), nullptr},  // the next line tells where; explained there
-    {QStringLiteral("-->0x"),
-     "The update stopped part way: keep the servo attached and press UPF again with the same file."},
-    {QStringLiteral("Error Update,please check connect."),
-     "The adapter or the servo went away during the update: plug both in again and press UPF again with "
-     "the same file."},
+    // The update's own line after these says what became of the servo's program and what to do.
+    {QStringLiteral("Error Update-02 Erase error."), nullptr},
+    {QStringLiteral("Error Update-02 Write error."), nullptr},
+    {QStringLiteral("-->0x"), nullptr},
+    {QStringLiteral("Error Update,please check connect."), nullptr},
     {QStringLiteral("Error Update-03"), nullptr},  // each says what is wrong with the file
 };
 

@@ -10,6 +10,8 @@ void CheckProductionDate(LinkState& state, const std::uint8_t* block)
 QString GateClosedReason(const LinkState& state)
 {
     const ServoKind* kind = FindServoKind(state.ServoKind);
+    if (!kind && state.ReadOnlyKind != kKindNone)
+        return QStringLiteral("Press Read first: only Read recognises this servo.");
     if (!kind) return QStringLiteral("Attach a servo and press Read first.");
     const QString kindText = QString::number(kind->code);
     if (kind->defaultGate == Gate::Never && kind->upfGate == Gate::Never)
@@ -32,4 +34,12 @@ bool UpfAllowed(const LinkState& state)
     // Without a servo the poll knows, the boot loader tells the model.
     const ServoKind* kind = FindServoKind(state.ServoKind);
     return !state.ServoPresent || !kind || GateOpen(kind->upfGate, state.ProductionDateOk);
+}
+
+QString EditorHint(const LinkState& state)
+{
+    const ServoKind* kind = FindServoKind(state.ServoKind);
+    if (kind && !kind->hasEditor)
+        return QStringLiteral("Kind-%1 servo: no parameters to edit here").arg(kind->code);
+    return QStringLiteral("Press Read or Open to start editing");
 }

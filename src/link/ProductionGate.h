@@ -12,6 +12,9 @@ void CheckProductionDate(LinkState& state, const std::uint8_t* block);
 // Why Default or UPF is greyed out for the servo the state describes, in the user's words.
 QString GateClosedReason(const LinkState& state);
 
+// What the greyed editor says to do, for the servo the state describes.
+QString EditorHint(const LinkState& state);
+
 // Whether the servo the state describes may be restored to its factory settings, or updated.
 bool DefaultAllowed(const LinkState& state);
 bool UpfAllowed(const LinkState& state);

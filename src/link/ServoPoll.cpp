@@ -66,6 +66,7 @@ void ServoPoll::decodeReply()
 {
     auto& state = s_.state;
     if (reply_[1] != 0x01 || reply_[2] != 0x00) {
+        noteReadOnlyKind(nullptr);
         if (!state.ServoPresent) return;
         state.ServoPresent = false;
         s_.shown.servoChanged();
@@ -75,8 +76,21 @@ void ServoPoll::decodeReply()
     // PollPhase 0: the reply answers the alternate query.
     const ServoKind* found = KindOfPollAnswer(answer.type, answer.version2, state.PollPhase == 0);
     state.ServoPresent = found != nullptr;
-    state.ServoKind = found ? found->code : kKindNone;
+    const ServoKind* forRead = found ? nullptr : KindOfReadAnswer(answer.type, answer.version2);
+    noteReadOnlyKind(forRead);
+    // A servo only Read recognises keeps the kind Read gave it while it answers as that kind, so
+    // that the commands after a Read see the servo the Read saw.
+    const bool keptFromRead = forRead && forRead->code == state.ServoKind;
+    state.ServoKind = found ? found->code : keptFromRead ? state.ServoKind : kKindNone;
     s_.shown.setActivePage(found ? found->page : EditorPage::cxtbsht1);
+}
+
+void ServoPoll::noteReadOnlyKind(const ServoKind* kind)
+{
+    const std::int32_t code = kind ? kind->code : kKindNone;
+    if (code == s_.state.ReadOnlyKind) return;
+    s_.state.ReadOnlyKind = code;
+    s_.shown.servoChanged();
 }
 
 void ServoPoll::attachOrRetry()

@@ -25,6 +25,8 @@ public:
 private:
     std::uint8_t nextQueryVariant();
     void decodeReply();
+    // Keeps LinkState::ReadOnlyKind up to date with what Read would find in the answer.
+    void noteReadOnlyKind(const ServoKind* kind);
     // The identity step on attachment, or again while it has not succeeded.
     void attachOrRetry();
     // Each returns false when a read failed and the step has to be tried again.

@@ -64,6 +64,7 @@ const ServoKind kKinds[] = {
      .identityRecord = {},
      .engineeringLength = 0,
      .hasEditor = false,
+     .nameRead = false,
      .narrowBandRescales = true,
      .page = EditorPage::cxtbsht1,
      .defaultGate = Gate::Never,

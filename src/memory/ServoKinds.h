@@ -50,6 +50,9 @@ struct ServoKind {
     RecordPlace identityRecord;        // length 0: the identity sits in the parameter image
     std::uint16_t engineeringLength = 0;  // bytes a Shift+Read dump carries; 0: no dump
     bool hasEditor = false;            // shown and assembled by a codec of its own
+    // The program reads the servo's name; without it an update cannot test a firmware file's
+    // model name against the servo and asks the user instead.
+    bool nameRead = true;
     // Narrow band excludes SANWA SSR and rescales the travel range in the editor (a kind without
     // SANWA SSR keeps its travel range as it is).
     bool narrowBandRescales = true;

@@ -167,7 +167,8 @@ AdapterReport SimulatedAdapter::version(const AdapterReport& request) const
 {
     // Without a servo the adapter answers with an empty version answer (type 0), which the tool
     // takes as "no servo".
-    if (!servo_) return acceptedReply(request);
+    // A servo whose update was cut short sits in its boot loader and answers the same.
+    if (!servo_ || bootLoader_.programMissing()) return acceptedReply(request);
     const auto answer = servo_->versionAnswer(request[4] == kAlternateQuery);
     return answer ? acceptedReply(request, *answer) : refusedReply(request);
 }

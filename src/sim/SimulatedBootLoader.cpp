@@ -67,6 +67,7 @@ AdapterReport SimulatedBootLoader::enter(const AdapterReport& request)
     mask_.reset();
     erased_.fill(false);
     dataFrames_ = 0;
+    refusedSinceEntry_ = false;
     const std::uint8_t reply[kBootVersionReplySize] = {static_cast<std::uint8_t>(version_[0]),
                                                        static_cast<std::uint8_t>(version_[1]),
                                                        static_cast<std::uint8_t>(version_[2]),
@@ -93,6 +94,7 @@ AdapterReport SimulatedBootLoader::data(const AdapterReport& request)
     if (forced_ && forced_->first == dataFrames_) {
         const std::uint8_t reply = forced_->second;
         forced_.reset();
+        refusedSinceEntry_ = true;
         return answerByte(request, reply);
     }
     BootPayload payload = payloadOf(request);
@@ -100,7 +102,9 @@ AdapterReport SimulatedBootLoader::data(const AdapterReport& request)
     switch (payload[0]) {
     case kBootEraseTag: return answerByte(request, erase(payload[1], payload[2]));
     case kBootWriteTag: return answerByte(request, write(payload));
-    default: return answerByte(request, kFailed);
+    default:
+        refusedSinceEntry_ = true;
+        return answerByte(request, kFailed);
     }
 }
 
@@ -111,12 +115,18 @@ AdapterReport SimulatedBootLoader::leave(const AdapterReport& request)
         return refusedReply(request);
     entered_ = false;
     ++leaves_;
+    if (std::find(erased_.begin(), erased_.end(), true) != erased_.end() && !refusedSinceEntry_)
+        programMissing_ = false;
     return answerByte(request, 0x00);
 }
 
 std::uint8_t SimulatedBootLoader::erase(std::uint8_t firstPage, std::uint8_t lastPage)
 {
-    if (firstPage > lastPage) return kFailed;
+    if (firstPage > lastPage) {
+        refusedSinceEntry_ = true;
+        return kFailed;
+    }
+    programMissing_ = true;
     std::fill(erased_.begin() + firstPage, erased_.begin() + lastPage + 1, true);
     image_.erase(image_.lower_bound(firstPage * kBootPageSize), image_.lower_bound((lastPage + 1u) * kBootPageSize));
     return kBootEraseDone;
@@ -135,7 +145,10 @@ std::uint8_t SimulatedBootLoader::write(const BootPayload& payload)
     const std::uint32_t address = static_cast<std::uint32_t>(record[1] << 8 | record[2]);
     const bool intoErased = length == 0 || (erased_[address / kBootPageSize]
                                             && erased_[((address + length - 1) & 0xFFFF) / kBootPageSize]);
-    if (record[3] != 0x00 || !intoErased) return static_cast<std::uint8_t>(~checksum);
+    if (record[3] != 0x00 || !intoErased) {
+        refusedSinceEntry_ = true;
+        return static_cast<std::uint8_t>(~checksum);
+    }
     for (std::size_t k = 0; k < length; ++k) image_[(address + k) & 0xFFFF] = record[4 + k];
     return checksum;
 }

@@ -15,6 +15,7 @@
 // frame, erases 256-byte pages (the two arguments are the first and the last page) and writes
 // records into its flash image, answering a write with the Intel HEX checksum of the record
 // bytes it received. A write to a page not erased since entry is answered with a wrong checksum.
+// An update cut short after its erase leaves the servo without a program (programMissing()).
 class SimulatedBootLoader {
 public:
     using ModelCode = std::array<std::uint8_t, 2>;
@@ -35,6 +36,11 @@ public:
     void setVersion(const std::array<char, 4>& version) { version_ = version; }
     void answerDataFrame(std::size_t n, std::uint8_t reply) { forced_ = {n, reply}; }
 
+    // From an erase until a run that erased and wrote without a refusal leaves, the servo has no
+    // program: it stays in its boot loader and answers no version query as a servo.
+    bool programMissing() const { return programMissing_; }
+    void setProgramMissing(bool missing) { programMissing_ = missing; }
+
     const FlashImage& image() const { return image_; }
     bool inBootLoader() const { return entered_; }
     std::size_t entries() const { return entries_; }
@@ -53,6 +59,8 @@ private:
     std::array<char, 4> version_{'V', '1', '1', '0'};
     std::mt19937 random_{std::random_device{}()};
     bool entered_ = false;
+    bool programMissing_ = false;
+    bool refusedSinceEntry_ = false;
     std::optional<BootPayload> mask_;
     std::array<bool, 256> erased_{};
     FlashImage image_;

@@ -51,6 +51,7 @@ QByteArray SaveSimulatedState(SimulatedAdapter& adapter)
             text += "memory " + QByteArray::number(record.address, 16).rightJustified(4, '0') + ' '
                     + hexOf(record.bytes) + '\n';
     }
+    if (adapter.bootLoader().programMissing()) text += "program missing\n";
     return text + flashLines(adapter.bootLoader().image());
 }
 
@@ -61,6 +62,7 @@ bool LoadSimulatedState(SimulatedAdapter& adapter, const QByteArray& text)
     std::vector<std::pair<std::uint16_t, QByteArray>> records;
     bool kindSeen = false;
     std::uint64_t seed = 0;
+    bool programMissing = false;
     for (const QByteArray& line : text.split('\n')) {
         const QList<QByteArray> fields = line.trimmed().split(' ');
         bool ok = false;
@@ -75,6 +77,8 @@ bool LoadSimulatedState(SimulatedAdapter& adapter, const QByteArray& text)
             if (!ok || !isHex(fields[2])) return false;
             const QByteArray bytes = QByteArray::fromHex(fields[2]);
             records.emplace_back(address, bytes);
+        } else if (fields.size() == 2 && fields[0] == "program" && fields[1] == "missing") {
+            programMissing = true;
         } else if (!(fields.size() == 3 && fields[0] == "flash") && !line.trimmed().isEmpty()) {
             return false;
         }
@@ -84,6 +88,7 @@ bool LoadSimulatedState(SimulatedAdapter& adapter, const QByteArray& text)
     for (const auto& [address, bytes] : records)
         if (!servo->read(address, static_cast<std::size_t>(bytes.size()))) return false;
     adapter.setServo(servo->kind(), seed);
+    adapter.bootLoader().setProgramMissing(programMissing);
     servo = adapter.servo();
     for (const auto& [address, bytes] : records)
         servo->poke(address, std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),

@@ -5,6 +5,7 @@
 #include "sim/SimulatedServo.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -40,6 +41,11 @@ class ProgramTest : public QObject {
         QStringList questions;
     };
 
+    struct CancelDialogs final : FileDialogs {
+        std::optional<QString> getOpenFileName(const QString&, int) override { return std::nullopt; }
+        std::optional<QString> getSaveFileName(const QString&, int) override { return std::nullopt; }
+    };
+
     struct PickFile final : FileDialogs {
         std::optional<QString> getOpenFileName(const QString&, int) override { return path; }
         std::optional<QString> getSaveFileName(const QString&, int) override { return path; }
@@ -49,12 +55,12 @@ class ProgramTest : public QObject {
     // The program on a simulated adapter, shown, with its servo in and the poll at rest.
     // Every report to and from the adapter goes to `trace`.
     struct Running {
-        explicit Running(const QString& path, SimulatedAdapter::Config config = {})
+        explicit Running(const QString& path, SimulatedAdapter::Config config = {}, FileDialogs* dialogs = nullptr)
             : adapter(std::make_shared<SimulatedAdapter>(config)),
               tracePath(path),
               trace(path),
               program(std::make_unique<TracedController>(std::make_unique<SimulatedController>(adapter), trace),
-                      sleeper, {nullptr, &yes})
+                      sleeper, {dialogs, &yes})
         {
             program.window().show();
             program.start();
@@ -299,6 +305,53 @@ private slots:
         QVERIFY(!defaults->isEnabled());
         QVERIFY(upf->isEnabled());
         QVERIFY(defaults->toolTip().contains(QStringLiteral("kind-760")));
+    }
+
+    // Before its Read a kind-760 servo asks for the Read; after it every button agrees with the
+    // kind for as long as the servo stays, however often the poll runs.
+    void aKind760StaysKnownFromItsReadOn()
+    {
+        SimulatedAdapter::Config config;
+        config.servoKind = 760;
+        Running r(home_.filePath(QStringLiteral("760b.trace")), config);
+        const LinkState& state = r.program.session().state;
+        QTRY_COMPARE(state.ReadOnlyKind, 760);
+        const auto* defaults = r.program.window().findChild<QPushButton*>(QStringLiteral("vgcrnrbtnCornerButton9"));
+        const auto* hint = r.program.window().findChild<QLabel*>(QStringLiteral("lblEditorHint"));
+        QVERIFY(!defaults->isEnabled());
+        QVERIFY(defaults->toolTip().contains(QStringLiteral("Press Read first")));
+        r.click("vgcrnrbtnCornerButton2");  // Write
+        QCOMPARE(r.lines().mid(r.lines().size() - 2),
+                 (QStringList{"Error 05:Please check connect or module",
+                              "The servo on the adapter is of a kind only Read recognises: press Read first."}));
+        QCOMPARE(hint->text(), QStringLiteral("Press Read or Open to start editing"));
+
+        r.click("vgcrnrbtnCornerButton1");  // Read
+        const int polls = int(r.sent(0x8A));
+        QTRY_VERIFY(r.sent(0x8A) >= polls + 3);
+        QCOMPARE(state.ServoKind, 760);
+        QVERIFY(hint->isVisible());
+        QCOMPARE(hint->text(), QStringLiteral("Kind-760 servo: no parameters to edit here"));
+        QVERIFY(!defaults->isEnabled());
+        QVERIFY(defaults->toolTip().contains(QStringLiteral("kind-760")));
+        r.click("vgcrnrbtnCornerButton2");
+        QCOMPARE(r.lines().last(), QStringLiteral("Success write parameter!"));
+    }
+
+    // Cancelling the file dialog of UPF changes nothing: the servo leaves its boot loader, the poll
+    // runs on and one line says so, with no error line and no next step about a lost adapter.
+    void cancellingUpfChangesNothing()
+    {
+        CancelDialogs cancel;
+        Running r(home_.filePath(QStringLiteral("upf.trace")), {}, &cancel);
+        QVERIFY(r.ready());
+        r.click("vgcrnrbtnCornerButton5");
+        QCOMPARE(r.lines().last(), QStringLiteral("UPF cancelled: no firmware file was picked. The servo has left its "
+                                                  "boot loader; nothing was changed."));
+        QVERIFY(!r.adapter->bootLoader().inBootLoader());
+        QVERIFY(r.program.context().poll.tmr1.isActive());
+        const int polls = int(r.sent(0x8A));
+        QTRY_VERIFY(r.sent(0x8A) > polls);
     }
 };
 

@@ -386,7 +386,7 @@ TEST_F(ServoCli, ExitCodesOfFailures)
         {{QStringLiteral("write"), QStringLiteral("missing.svo"), QStringLiteral("--simulate"), QStringLiteral("850")}, 3, "Cannot open file missing.svo"},
         {{QStringLiteral("write"), QStringLiteral("bad.json"), QStringLiteral("--simulate"), QStringLiteral("850")}, 3, "bad.json: travel_range"},
         {{QStringLiteral("write"), QStringLiteral("short.svo"), QStringLiteral("--simulate"), QStringLiteral("850")}, 3, "short.svo: not a parameter file of a kind-850 servo"},
-        {{QStringLiteral("info"), QStringLiteral("--simulate"), QStringLiteral("760"), QStringLiteral("--timeout"), QStringLiteral("1")}, 1, "No servo found on the adapter within 1 s"},
+        {{QStringLiteral("default"), QStringLiteral("--simulate"), QStringLiteral("760")}, 1, "Not available for kind-760 servos"},
     };
     for (const auto& c : cases) {
         const auto result = cli.run(c.arguments);

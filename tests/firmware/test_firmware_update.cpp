@@ -9,6 +9,7 @@
 #include "link/ServoText.h"
 #include "sim/SimulatedServo.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -73,6 +74,9 @@ void throwOnRead(UpdateRig& rig, std::size_t n)
 
 const QString kOutOfMemory = QStringLiteral("Error Update-03 The update stopped: not enough memory.");
 
+// Stands for the line that names the file being flashed.
+const QString kNoProgram = QStringLiteral("<no program until flashed again>");
+
 struct FailureCase {
     const char* name;
     std::function<void(UpdateRig&)> arrange;
@@ -98,7 +102,9 @@ TEST_P(UpdateFailures, LogTheOutcomeLeaveTheBootLoaderAndResumeThePollAsTabled)
     rig.dlgOpen1.answer = c.file ? std::optional(rig.firmwareFile(*c.file)) : std::nullopt;
     rig.upf.update();
 
-    EXPECT_EQ(rig.log(), c.log);
+    QStringList expected = c.log;
+    if (rig.dlgOpen1.answer) expected.replaceInStrings(kNoProgram, fwmsg::noProgram(*rig.dlgOpen1.answer));
+    EXPECT_EQ(rig.log(), expected);
     EXPECT_EQ(rig.sent(cmdBootLeave), c.leaveSent);
     EXPECT_EQ(rig.poll.tmr1.isActive(), c.pollResumed);
     EXPECT_FALSE(rig.sent(cmdAdapterWrite));  // the mode frames belong to an undetermined kind only
@@ -122,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
                     kFile850, {fwmsg::kBootVersionError}, true, true},
         FailureCase{"BootLoaderTooOld", [](UpdateRig& r) { r.adapter->bootLoader().setVersion({'V', '0', '7', '2'}); },
                     kFile850, {"Boot Version:V072", fwmsg::kBootVersionTooOld}, true, true},
-        FailureCase{"DialogCancelled", kNothing, std::nullopt, {kV110, fwmsg::kAborted}, true, false},
+        // Nothing was sent but the entry: the servo goes back to its program and the poll on.
+        FailureCase{"DialogCancelled", kNothing, std::nullopt, {kV110, fwmsg::kCancelled}, true, true},
         FailureCase{"KeyExchangeReplyMissing", [](UpdateRig& r) { r.adapter->injectFault(Fault::NoReply, 2); },
                     kFile850, {kV110, fwmsg::kKeyExchangeFailed}, true, true},
         // Code and name are wrong as well: the tests run in their order and the first failure decides.
@@ -138,11 +145,19 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     kFile850, {kV110, fwmsg::kUserDeclined}, true, true, "Servo Adapter 1.0"},
         FailureCase{"EraseRefused", [](UpdateRig& r) { r.adapter->bootLoader().answerDataFrame(1, 0xE0); }, kFile850,
-                    {kV110, "0%", fwmsg::kEraseError, fwmsg::kAborted}, true, false},
+                    {kV110, "0%", fwmsg::kEraseError, fwmsg::kAborted, kNoProgram}, true, false},
         FailureCase{"EraseReplyUnreadable", [](UpdateRig& r) { r.adapter->injectFault(Fault::NoReply, 3); }, kFile850,
-                    {kV110, "0%", fwmsg::kEraseError, fwmsg::kAborted}, true, false},
+                    {kV110, "0%", fwmsg::kEraseError, fwmsg::kAborted, kNoProgram}, true, false},
         FailureCase{"WriteAnsweredWrongly", [](UpdateRig& r) { r.adapter->bootLoader().answerDataFrame(2, 0x3F); },
-                    kFile850, {kV110, "25%", fwmsg::kWriteError, "-->0x3f at 2 line", fwmsg::kAborted}, true, false},
+                    kFile850, {kV110, "25%", fwmsg::kWriteError, "-->0x3f at 2 line", fwmsg::kAborted, kNoProgram},
+                    true, false},
+        // A write into a page the file did not erase: the erase had begun.
+        FailureCase{"WriteOutsideTheErasedPage", kNothing,
+                    "@0850SV850HV\r\n$0000\r\n:0101000041BD\r\n:00000001FF\r\n",
+                    {kV110, "25%", fwmsg::kWriteError, "-->0x42 at 2 line", fwmsg::kAborted, kNoProgram}, true, false},
+        FailureCase{"WriteBeforeAnyErase", kNothing, "@0850SV850HV\r\n:0100000041BE\r\n:00000001FF\r\n",
+                    {kV110, "0%", fwmsg::kWriteError, "-->0x41 at 1 line", fwmsg::kAborted, fwmsg::kProgramKept}, true,
+                    false},
         // No exception leaves the command with the servo in its boot loader.
         FailureCase{"ThrowWhileDecrypting",
                     [](UpdateRig& r) { r.keyByte = []() -> std::uint8_t { throw std::bad_alloc(); }; }, kFile850,
@@ -155,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
                     kFile850, {kV110, "Error Update-03 The update stopped: the dialog failed."}, true, true,
                     "Servo Adapter 1.0"},
         FailureCase{"ThrowDuringTheTransfer", [](UpdateRig& r) { throwOnRead(r, 4); }, kFile850,
-                    {kV110, "25%", kOutOfMemory, fwmsg::kAborted}, true, false},
+                    {kV110, "25%", kOutOfMemory, fwmsg::kAborted, kNoProgram}, true, false},
         FailureCase{"UnplugWhileFileDialogOpen",
                     [](UpdateRig& r) { r.dlgOpen1.whileOpen = [&r] { r.jv1.unplug(); }; }, kFile850,
                     {kV110, "Adapter remove!", fwmsg::kKeyExchangeFailed}, false, true},
@@ -164,7 +179,9 @@ INSTANTIATE_TEST_SUITE_P(
                         undetermined(r);
                         r.form2.whileOpen = [&r] { r.jv1.unplug(); };
                     },
-                    kFile850, {kV110, "Adapter remove!", "0%", fwmsg::kEraseError, fwmsg::kAborted}, false, false,
+                    kFile850,
+                    {kV110, "Adapter remove!", "0%", fwmsg::kEraseError, fwmsg::kAborted, fwmsg::kProgramKept}, false,
+                    false,
                     "Servo Adapter 1.0"}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
@@ -358,9 +375,9 @@ TEST_F(FirmwareUpdateTest, AWriteRefusedAtLine12NamesTheReplyAndTheLine)
     rig.update(rig.firmwareFile(file));
 
     const QStringList log = rig.log();
-    ASSERT_GE(log.size(), 3);
-    EXPECT_EQ(log.mid(log.size() - 3),
-              (QStringList{fwmsg::kWriteError, QStringLiteral("-->0x3f at 12 line"), fwmsg::kAborted}));
+    ASSERT_GE(log.size(), 4);
+    EXPECT_EQ(log.mid(log.size() - 4), (QStringList{fwmsg::kWriteError, QStringLiteral("-->0x3f at 12 line"),
+                                                    fwmsg::kAborted, fwmsg::noProgram(*rig.dlgOpen1.answer)}));
 }
 
 TEST_F(FirmwareUpdateTest, AnUndeterminedModelIsConfirmedWithTheFilesModelName)
@@ -384,9 +401,91 @@ TEST_F(FirmwareUpdateTest, AFileForAnotherServoSaysWhichServoItIsFor)
         const QString servo = ServoText(rig.session.state.ServoNameText);
         ASSERT_FALSE(servo.isEmpty());
         EXPECT_EQ(rig.log().last(),
-                  QStringLiteral("This firmware is for %1; the servo is %2: pick the file made for it.").arg(fileIsFor, servo))
+                  QStringLiteral("This firmware is for %1, not for %2: pick the file made for %2.").arg(fileIsFor, servo))
             << header;
     }
+}
+
+// Kind 760's name is not read: its model is not told by name, and the update asks, naming the
+// file's model, even when the name of a servo attached before is still known. The model code is
+// still tested.
+TEST_F(FirmwareUpdateTest, AKind760ServoIsAskedAboutThroughTheModelQuestion)
+{
+    for (const char* before : {"", "SV850HV"}) {
+        UpdateRig rig(kKind760);
+        rig.session.state.ServoNameText = before;
+        NextSteps steps(rig.session.cxm1, rig.session.state);
+        rig.update(rig.firmwareFile("@0760SV760\r\n$0000\r\n:0100000041BE\r\n:00000001FF\r\n"));
+        EXPECT_EQ(rig.form2.asked, QStringList{"SV760"}) << before;
+        EXPECT_EQ(rig.log().last(), fwmsg::kSuccess) << before;
+    }
+
+    UpdateRig rig(kKind760);
+    NextSteps steps(rig.session.cxm1, rig.session.state);
+    rig.update(rig.firmwareFile("@0850SV850HV\r\n$0000\r\n:00000001FF\r\n"));
+    EXPECT_TRUE(rig.form2.asked.isEmpty());
+    EXPECT_EQ(rig.log().mid(rig.log().size() - 2),
+              (QStringList{fwmsg::kWrongModelCode, "This firmware is for model code 0850, not for the servo on the "
+                                                   "adapter: pick the file made for the servo on the adapter."}));
+}
+
+// A file named before the run (servo-cli flash) is checked whole first: a damaged one is refused
+// before anything reaches the adapter, the servo's boot loader least of all.
+TEST_F(FirmwareUpdateTest, ANamedDamagedFileIsRefusedBeforeTheServoIsTouched)
+{
+    for (const std::int32_t kind : {kKind850, kKind760}) {  // 760: a Read and the mode frame would come first
+        UpdateRig rig(kind);
+        const QString path = rig.firmwareFile("@0850SV850HV\r\n$0000\r\n:0100000041BF\r\n:00000001FF\r\n");
+        EXPECT_EQ(rig.upf.update(FirmwareChoice{path}), UpdateOutcome::FileRefused);
+        EXPECT_EQ(rig.log(), QStringList{"Error Update-03 Firmware file damaged at 2 line: the record's checksum is wrong."});
+        EXPECT_TRUE(rig.commands().empty()) << kind;
+        EXPECT_EQ(rig.adapter->bootLoader().entries(), 0u);
+        EXPECT_TRUE(rig.poll.tmr1.isActive());
+        expectNoPlainTextLeft(rig);
+    }
+}
+
+// The adapter unplugged after the erase: the servo is left without a program, the log says so and
+// how to flash it again; it is not found until then, and the same file then recovers it through
+// the model question.
+TEST_F(FirmwareUpdateTest, AnUpdateCutShortAfterTheEraseSaysTheServoHasNoProgramUntilFlashedAgain)
+{
+    UpdateRig rig(kKind850);
+    const QString path =
+        rig.firmwareFile("@0850SV850HV\r\n$0000\r\n:0100000041BE\r\n:0100010042BC\r\n:00000001FF\r\n");
+    int dataFrames = 0;
+    rig.adapter->setHandler(cmdBootData, [&rig, &dataFrames](const AdapterReport& request) {
+        if (++dataFrames == 2) rig.adapter->injectFault(Fault::Unplug);  // the frame after the first write
+        return rig.adapter->bootLoader().handle(request);
+    });
+    rig.update(path);
+    QCoreApplication::processEvents();  // the unplug notification
+
+    EXPECT_EQ(rig.log().mid(rig.log().size() - 5),
+              (QStringList{fwmsg::kWriteError, "-->0x00 at 3 line", fwmsg::kAborted, fwmsg::noProgram(path),
+                           "Adapter remove!"}));
+    EXPECT_TRUE(fwmsg::noProgram(path).contains("servo-cli flash " + path));
+    EXPECT_TRUE(rig.adapter->bootLoader().programMissing());
+
+    rig.jv1.plugIn();
+    for (int i = 0; i < 4; ++i) rig.poll.tmr1Timer();
+    EXPECT_FALSE(rig.session.state.ServoPresent);
+    EXPECT_EQ(rig.session.state.ReadOnlyKind, kKindNone);
+    // The window's Read finds no servo, and its next step names this case.
+    rig.servoCommands.setNextSteps(true);
+    rig.servoCommands.readParameters();
+    EXPECT_TRUE(rig.log().last().contains("A servo whose firmware update was cut short answers nothing until it is "
+                                          "flashed again with the same file (UPF)."))
+        << rig.log().last().toStdString();
+
+    rig.clearRecords();
+    rig.update(path);  // the Read before it finds no servo, so no name: the model question
+
+    EXPECT_EQ(rig.form2.asked, QStringList{"SV850HV"});
+    EXPECT_EQ(rig.log().last(), fwmsg::kSuccess);
+    EXPECT_FALSE(rig.adapter->bootLoader().programMissing());
+    rig.poll.tmr1Timer();
+    EXPECT_TRUE(rig.session.state.ServoPresent);
 }
 
 TEST_F(FirmwareUpdateTest, ModelNameMatchesWithoutSpacesAndLetterCase)

@@ -261,6 +261,12 @@ void Recover(UntrustedRig& rig)
         DeliverNotifications();
     }
     Attach(rig);
+    // An update cut short after its erase left the servo without a program: flashed again with the
+    // same file, as the log told, it answers again.
+    if (rig.adapter->bootLoader().programMissing()) {
+        rig.upf.update();
+        Attach(rig);
+    }
 }
 
 // The lines the command ends with once the reply at `at` is refused; nullopt when they cannot be told.
@@ -297,7 +303,7 @@ bool RunCell(const Command& command, const FaultInfo& fault, std::size_t at, con
         return false;
     }
     const Exchange& faulted = exchanges[at];
-    const QStringList& log = rig.session.cxm1.lines();
+    const QStringList log = WithoutProgramLine(rig.session.cxm1.lines());
     const QStringList& upToFault = reference.logAt[at];
     bool told = false;
     if (fault.exactLog && MustFail(faulted)) {

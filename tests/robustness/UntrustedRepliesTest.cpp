@@ -141,8 +141,8 @@ TEST(UntrustedReplies, AKindWithoutEditorKeepsEveryStepsRules)
         for (const std::string& violation : outcome.violations) ADD_FAILURE() << violation;
     }
     EXPECT_TRUE(rig.session.cxm1.lines().contains(QStringLiteral(
-        "A kind-760 servo was found: its parameters are not shown. Writing an engineering file (Shift+Write) "
-        "and updating its firmware (UPF) work.")));
+        "A kind-760 servo was found: its parameters are not shown and it has no factory settings to restore. UPF "
+        "updates its firmware; as its name is not read, UPF asks whether the file's model is right.")));
 }
 
 }  // namespace

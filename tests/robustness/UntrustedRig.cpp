@@ -1,6 +1,7 @@
 #include "UntrustedRig.h"
 
 #include "firmware/BootProtocol.h"
+#include "firmware/FirmwareMessages.h"
 #include "firmware/fwpack/FirmwarePacker.h"
 
 #include <QCoreApplication>
@@ -185,9 +186,15 @@ const QStringList kKnownLines = {
     "High Level Read Mode!", "High Level Write Mode!", "Error 506:Can't write parameter!",
     "Error 507:Can't write parameter!", PartlyWrittenLine("Error 06:Can't write parameter!"),
     PartlyWrittenLine("Error 507:Can't write parameter!"), "Default: nothing done, no adapter is ready.",
-    "A kind-760 servo was found: its parameters are not shown. Writing an engineering file (Shift+Write) "
-    "and updating its firmware (UPF) work.",
+    "A kind-760 servo was found: its parameters are not shown and it has no factory settings to restore. UPF "
+    "updates its firmware; as its name is not read, UPF asks whether the file's model is right.",
+    fwmsg::kCancelled, fwmsg::kProgramKept,
 };
+
+bool ProgramLine(const QString& line)
+{
+    return line == fwmsg::kProgramKept || line.startsWith(QStringLiteral("The servo keeps no program until"));
+}
 
 bool KnownLine(const QString& line, const std::string& product)
 {
@@ -196,7 +203,8 @@ bool KnownLine(const QString& line, const std::string& product)
     // A command its servo's kind or date does not allow says so, with the reason.
     const bool gateClosed = line.startsWith(QStringLiteral("Default: nothing done. "))
                             || line.startsWith(QStringLiteral("UPF: nothing done. "));
-    return kKnownLines.contains(line) || gateClosed || line == QStringLiteral("Info:") + QString::fromStdString(product)
+    return kKnownLines.contains(line) || gateClosed || ProgramLine(line)
+           || line == QStringLiteral("Info:") + QString::fromStdString(product)
            || progressOrRejection.match(line).hasMatch()
            || (line.startsWith(bootVersion) && line.size() == bootVersion.size() + 4);
 }
@@ -215,6 +223,13 @@ std::string Describe(const Exchange& e)
 }
 
 }  // namespace
+
+QStringList WithoutProgramLine(const QStringList& log)
+{
+    const qsizetype n = log.size();
+    if (n >= 2 && log[n - 2] == fwmsg::kAborted && ProgramLine(log[n - 1])) return log.mid(0, n - 1);
+    return log;
+}
 
 StepOutcome RunAndCheckStep(UntrustedRig& rig, const Step& step)
 {
@@ -236,9 +251,12 @@ StepOutcome RunAndCheckStep(UntrustedRig& rig, const Step& step)
     const auto violated = [&outcome, &step](const std::string& what) {
         outcome.violations.push_back(std::string(step.name) + ": " + what);
     };
-    const QStringList& log = rig.session.cxm1.lines();
-    for (const QString& line : log)
+    for (const QString& line : rig.session.cxm1.lines())
         if (!KnownLine(line, rig.adapter->productName())) violated("unknown log line " + line.toStdString());
+    const QStringList log = WithoutProgramLine(rig.session.cxm1.lines());
+    // An update aborted in its transfer always says what became of the servo's program.
+    if (log.size() == rig.session.cxm1.lines().size() && !log.isEmpty() && log.last() == fwmsg::kAborted)
+        violated("an aborted update says nothing of the servo's program");
     for (const auto& pause : rig.sleeper.pauses)
         if (pause.duration != 25ms && pause.duration != kBootEntryPause)
             violated("a pause of " + std::to_string(pause.duration.count()) + " ms");

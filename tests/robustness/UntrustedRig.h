@@ -171,3 +171,8 @@ struct StepOutcome {
 // request but the ones allowed, no boot data frame goes out before an answered key exchange, and neither the
 // working block nor the servo's memory changes unless the servo was asked to change them.
 StepOutcome RunAndCheckStep(UntrustedRig& rig, const Step& step);
+
+// `log` without the line an aborted update adds after its last error line to say what became of
+// the servo's program (which depends on whether the erase was sent); the checks compare the
+// error lines before it.
+QStringList WithoutProgramLine(const QStringList& log);

@@ -45,7 +45,7 @@ servo-cli write /tmp/travel.json --each > /tmp/batch.out 2> /tmp/batch.log &
 batch=$!
 for _ in $(seq 100); do grep -q ' ok$' /tmp/batch.out && break; sleep 0.2; done
 cli info
-expect cli-adapter-in-use 1 "e:The adapter is in use by servo-cli (pid $batch): close it, then replug the adapter here."
+expect cli-adapter-in-use 1 "e:The adapter is in use by servo-cli (pid $batch): close it to use the adapter here."
 kill -KILL $batch; wait $batch || true
 cli info
 expect cli-info-after-holder-killed 0 "e:Adapter plug-in!" "e:Servo plug-in!"
@@ -56,7 +56,7 @@ chmod 0666 /dev/hidraw*
 start_programmer user
 wait_line /tmp/programmer.log "Adapter plug-in!" 1 60 || true
 cli info
-expect cli-in-use-by-the-users-window 1 "e:The adapter is in use by another program: close it, then replug the adapter here."
+expect cli-in-use-by-the-users-window 1 "e:The adapter is in use by another program: close it to use the adapter here."
 stop_programmer
 
 # Unplugged as the first memory write arrives: the write fails at once and says so.

@@ -14,6 +14,7 @@ const char* const kCheckConnection =
 const char* const kCheckConnectionRestore =
     "Check that the servo is plugged in and the lamp at the bottom left is green, then restore again.";
 const char* const kReadNotReady = "Error 01:Please check connect of module!";
+const char* const kReadFirst = "The servo on the adapter is of a kind only Read recognises: press Read first.";
 const char* const kWaitForLamp = "Wait until the lamp at the bottom left is green (adapter connected), then press Read again.";
 
 struct Row {
@@ -27,13 +28,14 @@ struct Row {
 const Row kRows[] = {
     {ServoCommand::Read, Outcome::Done, {kReadDone}},
     {ServoCommand::Read, Outcome::NoEditor,
-     {"A kind-760 servo was found: its parameters are not shown. Writing an engineering file (Shift+Write) and "
-      "updating its firmware (UPF) work."}},
+     {"A kind-760 servo was found: its parameters are not shown and it has no factory settings to restore. UPF "
+      "updates its firmware; as its name is not read, UPF asks whether the file's model is right."}},
     {ServoCommand::Read, Outcome::NotReady, {kReadNotReady}, kWaitForLamp},
     {ServoCommand::Read, Outcome::Busy, {kReadNotReady}, kWaitForLamp},
     {ServoCommand::Read, Outcome::NoAnswer, {"Error 02:Please check connect of module!"},
      "No servo answered: check that the servo is plugged into the adapter the right way round, then press "
-     "Read again."},
+     "Read again. A servo whose firmware update was cut short answers nothing until it is flashed again with "
+     "the same file (UPF)."},
     {ServoCommand::Read, Outcome::ReadFailed, {"Error 03:Can't read parameter!"},
      "The servo stopped answering: push its plug firmly into the adapter and press Read again."},
 
@@ -41,6 +43,7 @@ const Row kRows[] = {
     {ServoCommand::Write, Outcome::NotReady, {kWriteNotReady}, kCheckConnection},
     {ServoCommand::Write, Outcome::Busy, {kWriteNotReady}, kCheckConnection},
     {ServoCommand::Write, Outcome::NoServo, {kWriteNotReady}, kCheckConnection},
+    {ServoCommand::Write, Outcome::NotRead, {kWriteNotReady}, kReadFirst},
     {ServoCommand::Write, Outcome::ReadFailed, {"Error 04:Can't read parameter!"},
      "Nothing was written: the servo did not answer. Push its plug firmly into the adapter and press Write "
      "again."},
@@ -57,6 +60,7 @@ const Row kRows[] = {
     {ServoCommand::HighLevelWrite, Outcome::NotReady, {kWriteNotReady}, kCheckConnection},
     {ServoCommand::HighLevelWrite, Outcome::Busy, {kWriteNotReady}, kCheckConnection},
     {ServoCommand::HighLevelWrite, Outcome::NoServo, {kWriteNotReady}, kCheckConnection},
+    {ServoCommand::HighLevelWrite, Outcome::NotRead, {kWriteNotReady}, kReadFirst},
     {ServoCommand::HighLevelWrite, Outcome::FileRefused, {"Error 506:Can't write parameter!"},
      "Nothing was sent: pick an engineering file (.svc) that Shift+Read made from this kind of servo."},
     {ServoCommand::HighLevelWrite, Outcome::WriteFailed, {"Error 507:Can't write parameter!"},
@@ -78,6 +82,7 @@ const Row kRows[] = {
     {ServoCommand::Restore, Outcome::NotReady, {kWriteNotReady}, kCheckConnectionRestore},
     {ServoCommand::Restore, Outcome::Busy, {kWriteNotReady}, kCheckConnectionRestore},
     {ServoCommand::Restore, Outcome::NoServo, {kWriteNotReady}, kCheckConnectionRestore},
+    {ServoCommand::Restore, Outcome::NotRead, {kWriteNotReady}, kReadFirst},
     {ServoCommand::Restore, Outcome::ReadFailed, {"Error 04:Can't read parameter!"},
      "Nothing was written: the servo did not answer. Push its plug firmly into the adapter and restore again."},
     {ServoCommand::Restore, Outcome::FileRefused, {"%1"}},

@@ -16,6 +16,7 @@ enum class Outcome {
     NotReady,        // no adapter ready: nothing sent
     Busy,            // the detection poll was exchanging reports: nothing sent
     NoServo,         // no servo kind known: nothing sent
+    NotRead,         // a servo only Read recognises is attached, not yet read: nothing sent
     NotAllowed,      // the kind or the servo does not allow the command: nothing sent
     Cancelled,       // the user said no or picked no file: nothing sent
     NoAnswer,        // the servo did not answer the version query, or named no kind

@@ -147,6 +147,10 @@ CommandOutcome ServoCommands::readBlock(ReadMode mode, const FileChoice& dumpTo)
         return finish(ServoCommand::Read, outcomeOf(Outcome::ReadFailed, kind->code));
     if (!kind->hasEditor) {
         session_.state.ServoImage = imageOf(kind->code, block.data(), kind->parameters.length);
+        // Its name is not read: the previous servo's must not stand for it (an engineering file's
+        // name test, a firmware file's model test).
+        if (!kind->nameRead) session_.state.ServoNameText.clear();
+        session_.shown.servoChanged();
         return finish(ServoCommand::Read, outcomeOf(Outcome::NoEditor, kind->code));
     }
     showIdentity(*kind, answer, block.data());
@@ -208,7 +212,7 @@ Outcome ServoCommands::writeGate() const
 {
     const LinkState& state = session_.state;
     if (!state.AdapterReady) return Outcome::NotReady;
-    if (state.ServoKind == kKindNone) return Outcome::NoServo;
+    if (state.ServoKind == kKindNone) return state.ReadOnlyKind == kKindNone ? Outcome::NoServo : Outcome::NotRead;
     if (state.PollBusy) return Outcome::Busy;
     return Outcome::Done;
 }

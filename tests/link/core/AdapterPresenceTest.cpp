@@ -1,6 +1,7 @@
 #include "link/AdapterPresence.h"
 #include "link/core/FakeHid.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -215,7 +216,7 @@ TEST_F(AdapterPresenceTest, FailedCheckOut)
         {CheckOutFailure::PermissionDenied, "", true, {kRemove, kAccessDeniedLine}, AdapterStatus::AccessDenied},
         {CheckOutFailure::OtherError, "Input/output error", true, {kRemove, cannotOpen}, AdapterStatus::Unusable},
         {CheckOutFailure::Busy, "servo-programmer (pid 812)", true,
-         {kRemove, QStringLiteral("The adapter is in use by servo-programmer (pid 812): close it, then replug the adapter here.")},
+         {kRemove, QStringLiteral("The adapter is in use by servo-programmer (pid 812): close it to use the adapter here.")},
          AdapterStatus::Unusable},
     };
     for (const auto& c : cases) {
@@ -234,7 +235,9 @@ TEST_F(AdapterPresenceTest, FailedCheckOut)
         EXPECT_FALSE(session.state.AdapterAttached);
         EXPECT_FALSE(session.state.AdapterReady);
         EXPECT_EQ(session.shown.adapter(), c.shown);
-        EXPECT_FALSE(tmr1.isActive());
+        // Only an adapter another program holds is tried again, on the poll's ticks.
+        EXPECT_EQ(tmr1.isActive(), c.failure == CheckOutFailure::Busy);
+        tmr1.stop();
         expectBareLabels();
     }
     EXPECT_TRUE(wire.written.empty());
@@ -267,7 +270,7 @@ TEST_F(AdapterPresenceTest, AnAdapterInUseNamesItsHolderUntilItIsTaken)
     jv1.plugIn();
     EXPECT_EQ(session.state.AdapterHolder, "servo-cli (pid 4711)");
     EXPECT_EQ(appended, QStringList{QStringLiteral(
-                            "The adapter is in use by servo-cli (pid 4711): close it, then replug the adapter here.")});
+                            "The adapter is in use by servo-cli (pid 4711): close it to use the adapter here.")});
     EXPECT_EQ(session.shown.adapter(), AdapterStatus::Unusable);
     EXPECT_TRUE(wire.written.empty());
 
@@ -276,6 +279,51 @@ TEST_F(AdapterPresenceTest, AnAdapterInUseNamesItsHolderUntilItIsTaken)
     jv1.plugIn();
     EXPECT_TRUE(session.state.AdapterReady);
     EXPECT_TRUE(session.state.AdapterHolder.empty());
+}
+
+// The window keeps trying while another program holds the adapter, and takes it, saying so, as
+// soon as that program lets go: no replug.
+TEST_F(AdapterPresenceTest, ALockedAdapterIsTakenOnThePollOnceItsHolderLetsGo)
+{
+    jv1.refuseWith = CheckOutFailure::Busy;
+    jv1.refuseReason = "servo-cli (pid 4711)";
+    jv1.plugIn();
+    ASSERT_TRUE(tmr1.isActive());
+    const int firstCheckOut = jv1.checkOuts;
+
+    presence.retryLockedAdapter();  // still held: tried again, nothing more said
+    EXPECT_EQ(jv1.checkOuts, firstCheckOut + 1);
+    EXPECT_EQ(appended.size(), 1);
+    EXPECT_FALSE(session.state.AdapterReady);
+
+    jv1.refuseWith = CheckOutFailure::None;  // servo-cli ended
+    answerState(0x01);
+    appended.clear();
+    tmr1.setInterval(0);  // the poll's tick, at once
+    for (int i = 0; i < 100 && !session.state.AdapterReady; ++i) QCoreApplication::processEvents();
+    EXPECT_TRUE(session.state.AdapterReady);
+    EXPECT_EQ(session.shown.adapter(), AdapterStatus::Connected);
+    EXPECT_TRUE(session.state.AdapterHolder.empty());
+    EXPECT_EQ(session.cxm1.lines(),
+              (QStringList{kInfoLine, kPlugIn,
+                           QStringLiteral("The adapter is free now that servo-cli (pid 4711) has let it go: taken.")}));
+    EXPECT_TRUE(tmr1.isActive());  // now the detection poll's
+
+    const int taken = jv1.checkOuts;
+    presence.retryLockedAdapter();  // held by us: no second check-out
+    EXPECT_EQ(jv1.checkOuts, taken);
+}
+
+TEST_F(AdapterPresenceTest, ALockedAdapterThatGoesAwayIsNoLongerTried)
+{
+    jv1.refuseWith = CheckOutFailure::Busy;
+    jv1.refuseReason = "servo-cli (pid 4711)";
+    jv1.plugIn();
+    jv1.refuseWith = CheckOutFailure::NotFound;
+    presence.retryLockedAdapter();
+    EXPECT_TRUE(session.state.AdapterHolder.empty());
+    EXPECT_FALSE(tmr1.isActive());
+    EXPECT_EQ(session.shown.adapter(), AdapterStatus::Unusable);
 }
 
 }  // namespace

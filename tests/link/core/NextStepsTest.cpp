@@ -59,10 +59,21 @@ TEST(NextSteps, SayWhatToTry)
     const auto after = [&state](const char* line) {
         return NextStepAfter(QString::fromLatin1(line), state).value_or(QString());
     };
-    EXPECT_TRUE(after("Error 1030:Firmware is incorrect.").contains("the servo is SV 850HV"));
-    EXPECT_TRUE(after("Error 1031:Firmware is incorrect.").contains("the servo is SV 850HV"));
+    EXPECT_TRUE(after("Error 1030:Firmware is incorrect.").contains("not for SV 850HV"));
+    EXPECT_TRUE(after("Error 1031:Firmware is incorrect.").contains("not for SV 850HV"));
     state.RefusedFirmwareFor = "SV855";
-    EXPECT_TRUE(after("Error 1031:Firmware is incorrect.").startsWith("This firmware is for SV855; the servo is SV 850HV"));
+    EXPECT_EQ(after("Error 1031:Firmware is incorrect."),
+              "This firmware is for SV855, not for SV 850HV: pick the file made for SV 850HV.");
+    // A servo whose name is not read (kind 760) is named as the servo on the adapter, never as
+    // "this servo" standing where a name belongs.
+    state.ServoNameText.clear();
+    state.RefusedFirmwareFor = "SV760";
+    EXPECT_EQ(after("Error 1031:Firmware is incorrect."),
+              "This firmware is for SV760, not for the servo on the adapter: pick the file made for the servo on the "
+              "adapter.");
+    // The update's own line after a failed transfer says what became of the program: no second one.
+    for (const char* line : {"Error Update-02 Erase error.", "-->0x05 at 12 line", "Error Update,please check connect."})
+        EXPECT_EQ(NextStepAfter(line, state), std::nullopt) << line;
     EXPECT_TRUE(after("Error 701:Can't Open config file!").contains("not an engineering file"));
     EXPECT_EQ(NextStepAfter("Error 1032:Firmware upgrade is terminated.", state), std::nullopt);
     EXPECT_EQ(NextStepAfter("Success read parameter!", state), std::nullopt);
@@ -76,6 +87,7 @@ TEST(NextSteps, FollowEachErrorLineOnceAndNothingElse)
     NextSteps steps(log, state);
     log.append("Adapter plug-in!");
     log.append("Error 701:Can't Open config file!");
+    log.append("Error Update-01 please check connect.");
     log.append("Error Update-02 Write error.");
     log.append("-->0x05 at 12 line");
     log.append("Success read parameter!");
@@ -83,9 +95,10 @@ TEST(NextSteps, FollowEachErrorLineOnceAndNothingElse)
     const QStringList expected{"Adapter plug-in!",
                                "Error 701:Can't Open config file!",
                                *NextStepAfter("Error 701:Can't Open config file!", state),
+                               "Error Update-01 please check connect.",
+                               *NextStepAfter("Error Update-01 please check connect.", state),
                                "Error Update-02 Write error.",
                                "-->0x05 at 12 line",
-                               *NextStepAfter("-->0x05 at 12 line", state),
                                "Success read parameter!"};
     EXPECT_EQ(log.lines(), expected);
     for (const QString& line : log.lines()) {

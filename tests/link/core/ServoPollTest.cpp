@@ -141,7 +141,9 @@ TEST_F(ServoPollTest, ReplyDecoding)
         {"438 on alternate query", 1, 0x01, 0x00, {0xA5, 0x01, 0x00, 0x00}, true, kKind438, EditorPage::cxtbsht1},
         {"438 type on ordinary query", 0, 0x01, 0x00, {0xA5, 0x01, 0x00, 0x00}, false, kKindNone, EditorPage::cxtbsht1},
         {"850 type, byte 7 not 1", 0, 0x01, 0x00, {0x03, 0x03, 0x02, 0x02}, false, kKindNone, EditorPage::cxtbsht1},
-        {"760 type", 0, 0x01, 0x00, {0x02, 0x03, 0x01, 0x02}, false, kKindNone, EditorPage::cxtbsht1},
+        // The kind Read gave it stays while it answers as that kind.
+        {"760 type after its Read", 0, 0x01, 0x00, {0x02, 0x03, 0x01, 0x02}, false, keep, EditorPage::cxtbsht1},
+        {"760 type, byte 7 not 1", 0, 0x01, 0x00, {0x02, 0x03, 0x02, 0x02}, false, kKindNone, EditorPage::cxtbsht1},
         {"accepted byte 2", 0, 0x02, 0x00, {0x03, 0x03, 0x01, 0x02}, false, keep, EditorPage::cxtbsht4},
         {"error byte", 0, 0x01, 0x01, {0x03, 0x03, 0x01, 0x02}, false, keep, EditorPage::cxtbsht4},
     };

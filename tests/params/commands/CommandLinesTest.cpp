@@ -73,6 +73,11 @@ TEST(CommandLines, EveryErrorLineSaysWhatToTry)
             EXPECT_FALSE(shown.last().startsWith("Error")) << shown.last().toStdString();
         }
     EXPECT_TRUE(reported(ServoCommand::Write, outcomeOf(Outcome::NotReady)).last().contains("green"));
+    // A servo only Read recognises is there: the lamp is green, Read is what is missing.
+    for (const ServoCommand command : {ServoCommand::Write, ServoCommand::HighLevelWrite, ServoCommand::Restore})
+        EXPECT_EQ(reported(command, outcomeOf(Outcome::NotRead)),
+                  (QStringList{"Error 05:Please check connect or module",
+                               "The servo on the adapter is of a kind only Read recognises: press Read first."}));
 }
 
 // Only a write the adapter took part of says what to do about a servo that may hold a mix; it

@@ -27,8 +27,8 @@ const QString WriteOk = "Success write parameter!";
 const QString HighRead = "High Level Read Mode!";
 const QString HighWrite = "High Level Write Mode!";
 const QString Kind760Found =
-    "A kind-760 servo was found: its parameters are not shown. Writing an engineering file (Shift+Write) and "
-    "updating its firmware (UPF) work.";
+    "A kind-760 servo was found: its parameters are not shown and it has no factory settings to restore. UPF "
+    "updates its firmware; as its name is not read, UPF asks whether the file's model is right.";
 const QString DefaultOk = "Success to default!";
 const QString DefaultFailed = "Error! Can't set default!";
 const QString DefaultNoAdapter = "Default: nothing done, no adapter is ready.";
@@ -307,6 +307,35 @@ TEST(ReadCommand, Kind760IsRecognisedOnlyByRead)
     ReadButton(rig.commands, rig.keyboard);
     EXPECT_EQ(rig.session.state.ServoKind, kKind760);
     EXPECT_EQ(rig.session.shown.identity(EditorPage::cxtbsht1).firmware, "V010103");
+}
+
+// A kind-760 servo as the window meets it: the poll sees it but only Read tells its kind; from the
+// Read on every command works on kind 760, however often the poll asks, until it goes away.
+TEST(ReadCommand, Kind760KeepsItsKindFromReadThroughThePollUntilItGoes)
+{
+    CommandRig rig(760);
+    rig.session.state.ServoNameText = "SV850HV";  // the servo attached before
+    rig.poll.tmr1Timer();
+    EXPECT_EQ(rig.session.state.ReadOnlyKind, kKind760);
+    EXPECT_EQ(rig.session.state.ServoKind, kKindNone);
+
+    rig.clearRecords();
+    WriteButton(rig.commands, rig.keyboard);  // not yet read: nothing sent
+    EXPECT_EQ(rig.log(), QStringList{E05});
+    EXPECT_TRUE(rig.requests().empty());
+
+    ReadButton(rig.commands, rig.keyboard);
+    EXPECT_EQ(rig.session.state.ServoNameText, "");  // the previous servo's name does not stand for it
+    for (int i = 0; i < 3; ++i) rig.poll.tmr1Timer();
+    EXPECT_EQ(rig.session.state.ServoKind, kKind760);
+    rig.clearRecords();
+    WriteButton(rig.commands, rig.keyboard);
+    EXPECT_EQ(rig.log(), QStringList{WriteOk});
+
+    rig.adapter->setServo(0);
+    rig.poll.tmr1Timer();
+    EXPECT_EQ(rig.session.state.ServoKind, kKindNone);
+    EXPECT_EQ(rig.session.state.ReadOnlyKind, kKindNone);
 }
 
 TEST(ReadCommand, TypeFourIsKind855WhateverItsSecondVersionByte)
