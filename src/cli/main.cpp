@@ -15,9 +15,16 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationVersion(QStringLiteral(SERVO_VERSION));
 
     const ParsedCommandLine parsed = parseCliCommandLine(QCoreApplication::arguments());
-    if (!parsed.options) {
+    if (!parsed.options && (parsed.exitCode == kExitOk || !parsed.json)) {
         std::fputs(parsed.text.toLocal8Bit().append('\n').constData(), parsed.exitCode == kExitOk ? stdout : stderr);
         return parsed.exitCode;
+    }
+    if (!parsed.options) {
+        CliOutput out(true);
+        CliOutput::message(parsed.text);
+        // The document carries the error without the pointer to --help.
+        out.fail(parsed.exitCode, parsed.text.section(QLatin1Char('\n'), 0, 0), true);
+        return out.finish(parsed.exitCode);
     }
     InstallInterruptHandler();
     CliOutput out(parsed.options->json);
