@@ -11,11 +11,11 @@
 #include "link/NextSteps.h"
 #include "link/ReportTrace.h"
 #include "link/hidapi/HidapiController.h"
+#include "platform/PlainFileRead.h"
 #include "sim/SimulatedController.h"
 #include "sim/SimulatedState.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <unistd.h>
 
 namespace {
@@ -32,9 +32,7 @@ int checkInputFiles(const CliOptions& options, CliOutput& out)
 {
     if (options.command == CliCommand::DumpSvc) return kExitOk;
     for (const QString& path : options.files) {
-        const QFileInfo info(path);
-        if (!info.isFile() || !info.isReadable())
-            return out.fail(kExitFile, QStringLiteral("Cannot open file %1").arg(path));
+        if (!ReadPlainFile(path, 0)) return out.fail(kExitFile, QStringLiteral("Cannot open file %1").arg(path));
     }
     return kExitOk;
 }

@@ -3,12 +3,14 @@
 
 #include "CliRunner.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <gtest/gtest.h>
 #include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -182,6 +184,34 @@ TEST(ServoCliTerminal, SimulatedServosComeOneAfterAnother)
     EXPECT_EQ(process->readAllStandardOutput().count("  ok  "), 3);
     EXPECT_EQ(err.count("Success write parameter!"), 3);
     EXPECT_TRUE(err.endsWith("3 servo(s) written.\n")) << err.toStdString();
+}
+
+// A file name whose bytes are not UTF-8 names that file: read -o makes it, diff and write find it.
+TEST(ServoCliTerminal, FileNamesThatAreNotUtf8AreUsedAsGiven)
+{
+    const CliRunner cli;
+    // The shell hands the bytes over as they are; QProcess would pass them through a QString.
+    const auto inShell = [&cli](const QString& command) {
+        QProcess shell;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), cli.path(QStringLiteral("data")));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), cli.runtimeDir());
+        shell.setProcessEnvironment(environment);
+        shell.setWorkingDirectory(cli.path(QString()));
+        shell.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exec \"$0\" ") + command,
+                                          QStringLiteral(SERVO_CLI)});
+        shell.waitForFinished(60000);
+        return shell.exitCode();
+    };
+    const QString name = QStringLiteral("\"$(printf 'new\\376.json')\"");
+    ASSERT_EQ(inShell(QStringLiteral("read -o %1 --simulate 850").arg(name)), 0);
+    const QByteArray bytes = QFile::encodeName(cli.path(QString())) + "/new\xfe.json";
+    EXPECT_EQ(::access(bytes.constData(), R_OK), 0);
+    EXPECT_NE(::access(QFile::encodeName(cli.path(QStringLiteral("new\uFFFD.json"))).constData(), F_OK), 0);
+    EXPECT_EQ(inShell(QStringLiteral("diff %1 --simulate 850").arg(name)), 0);
+    EXPECT_EQ(inShell(QStringLiteral("write %1 --simulate 850 --no-backup").arg(name)), 0);
+    // The temporary folder's own clean-up goes by Qt's names and would miss it.
+    ::unlink(bytes.constData());
 }
 
 }  // namespace
