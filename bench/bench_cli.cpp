@@ -49,7 +49,7 @@ int main(int argc, char** argv)
     auto adapter = std::make_shared<SimulatedAdapter>(config);
     adapter->setLatency(kExchangeTime);
     CountingSleeper sleeper;
-    Workbench bench(std::make_unique<SimulatedController>(adapter), sleeper, false);
+    Workbench bench(std::make_unique<SimulatedController>(adapter), sleeper, false, false);
     bench.commands.servo.setVerifyWrites(true);
     bench.start();
     if (!bench.waitForAdapter(std::chrono::seconds(10))) return 1;

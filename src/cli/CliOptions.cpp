@@ -14,54 +14,81 @@ struct CommandShape {
     CliCommand command;
     int minFiles;
     int maxFiles;
+    const char* help;  // the command's own help: its synopsis, then what it does
 };
 
 const std::map<QString, CommandShape> kCommands = {
-    {QStringLiteral("info"), {CliCommand::Info, 0, 0}},
-    {QStringLiteral("read"), {CliCommand::Read, 0, 0}},
-    {QStringLiteral("write"), {CliCommand::Write, 1, 1}},
-    {QStringLiteral("restore"), {CliCommand::Restore, 1, 1}},
-    {QStringLiteral("default"), {CliCommand::Default, 0, 0}},
-    {QStringLiteral("diff"), {CliCommand::Diff, 1, 2}},
-    {QStringLiteral("flash"), {CliCommand::Flash, 1, 1}},
-    {QStringLiteral("dump-svc"), {CliCommand::DumpSvc, 1, 1}},
-    {QStringLiteral("load-svc"), {CliCommand::LoadSvc, 1, 1}},
+    {QStringLiteral("info"), {CliCommand::Info, 0, 0, R"(info
+    Wait for the adapter and the servo; show the adapter, the servo's kind, name, production date
+    and firmware, and whether Default and UPF are allowed.)"}},
+    {QStringLiteral("read"), {CliCommand::Read, 0, 0, R"(read [-o FILE]
+    Read the parameters and list them by name. -o FILE.svo saves the parameter bytes; -o FILE.json
+    the readable format.)"}},
+    {QStringLiteral("write"), {CliCommand::Write, 1, 1, R"(write FILE [--dry-run]
+    Write a .svo or .json file: list the changes against the servo, write, read back and compare.
+    --dry-run lists the changes only. Only the settings the file holds are written: the servo keeps
+    its name, production date and every byte no parameter shows.
+write FILE --each [--count N]
+    Write and verify every servo attached from now on (the one on the adapter first), one line per
+    servo, until Ctrl+C or N servos. Without hardware: --simulate KIND --simulate-servos N.)"}},
+    {QStringLiteral("restore"), {CliCommand::Restore, 1, 1, R"(restore FILE.json [--yes] [--dry-run]
+    Put back every byte of a .json with raw bytes (a backup, or read -o) onto the servo it came
+    from: lists the bytes it changes, asks (--yes answers), writes, reads back and compares.
+    Refused for another servo.)"}},
+    {QStringLiteral("default"), {CliCommand::Default, 0, 0, R"(default [--yes]
+    Restore the servo's factory parameters: asks first (--yes answers), then lists what changed.)"}},
+    {QStringLiteral("diff"), {CliCommand::Diff, 1, 2, R"(diff A [B]
+    The parameters that differ: file A against the servo, or A against B. Exit code 5 when some
+    differ, 0 when none.)"}},
+    {QStringLiteral("flash"), {CliCommand::Flash, 1, 1, R"(flash FILE.sfw [--yes]
+    Update the servo's firmware. --yes answers the model question. Once begun, the update goes on
+    to its end: Ctrl+C does not stop it.)"}},
+    {QStringLiteral("dump-svc"), {CliCommand::DumpSvc, 1, 1, R"(dump-svc FILE
+    Save the servo's raw parameter bytes as an engineering file (.svc).)"}},
+    {QStringLiteral("load-svc"), {CliCommand::LoadSvc, 1, 1, R"(load-svc FILE
+    Write an engineering file's bytes to the servo.)"}},
 };
 
-const char kCommandsHelp[] = R"(
-Commands:
-  info                      Wait for the adapter and the servo; show the adapter, the servo's
-                            kind, name, production date and firmware, and whether Default and
-                            UPF are allowed.
-  read [-o FILE]            Read the parameters and list them by name. -o FILE.svo saves the
-                            parameter bytes; -o FILE.json the readable format.
-  write FILE [--dry-run]    Write a .svo or .json file: list the changes against the servo,
-                            write, read back and compare. --dry-run lists the changes only.
-                            Only the settings the file holds are written: the servo keeps its
-                            name, production date and every byte no parameter shows.
-  restore FILE.json [--yes] [--dry-run]
-                            Put back every byte of a .json with raw bytes (a backup, or read -o)
-                            onto the servo it came from: lists the bytes it changes, asks (--yes
-                            answers), writes, reads back and compares. Refused for another servo.
-  write FILE --each [--count N]
-                            Write and verify every servo attached from now on (the one on the
-                            adapter first), one line per servo, until Ctrl+C or N servos.
-  default                   Restore the servo's factory parameters.
-  diff A [B]                The parameters that differ: file A against the servo, or A against B.
-  flash FILE.sfw [--yes]    Update the servo's firmware. --yes answers the model question.
-  dump-svc FILE             Save the servo's raw parameter bytes as an engineering file (.svc).
-  load-svc FILE             Write an engineering file's bytes to the servo.
+// The commands in the order the help lists them.
+const char* const kCommandOrder[] = {"info", "read", "write", "restore", "default", "diff", "flash", "dump-svc", "load-svc"};
 
+// A day: longer than anyone waits at a bench, short enough to count down in milliseconds.
+constexpr int kLongestTimeout = 86400;
+
+const char kBackupsAndExitCodes[] = R"(
 Before write, restore, default, load-svc and flash the servo's present parameters are saved as a .json
 file under $XDG_DATA_HOME/servo-programmer/backups (never deleted); --no-backup turns that off.
 
 Exit codes:
-  0  success
-  1  device or servo error (no adapter or servo, adapter in use, refused, a command's error)
-  2  usage error
-  3  file error (cannot read or write, damaged, wrong kind)
-  4  verification mismatch: the servo does not hold what was written
+  0    success
+  1    device or servo error (no adapter or servo, adapter in use, refused, a command's error)
+  2    usage error
+  3    file error (cannot read or write, damaged, wrong kind)
+  4    verification mismatch: the servo does not hold what was written
+  5    diff: the parameters differ
+  130  interrupted (Ctrl+C) while waiting for the adapter or a servo
 )";
+
+// Every line of a help text indented by two spaces.
+QString indented(const char* text)
+{
+    return QStringLiteral("  ") + QString::fromUtf8(text).replace(QLatin1Char('\n'), QStringLiteral("\n  "));
+}
+
+QString commandsHelp()
+{
+    QString text = QStringLiteral("\nCommands:\n");
+    for (const char* name : kCommandOrder) text += indented(kCommands.at(QLatin1String(name)).help) + QLatin1Char('\n');
+    return text + QString::fromUtf8(kBackupsAndExitCodes);
+}
+
+// One command's help: its own text and where the options every command takes are told.
+QString commandHelp(const CommandShape& shape)
+{
+    return QStringLiteral("Usage: servo-cli ") + QString::fromUtf8(shape.help)
+           + QStringLiteral("\n\nEvery command also takes --json, --trace FILE, --timeout SECONDS, --no-backup and "
+                            "--simulate KIND; servo-cli --help tells them all and the exit codes.");
+}
 
 ParsedCommandLine usageError(const QString& message)
 {
@@ -73,9 +100,7 @@ QString extensionOf(const QString& path)
     return QFileInfo(path).suffix().toLower();
 }
 
-}  // namespace
-
-ParsedCommandLine parseCliCommandLine(const QStringList& arguments)
+ParsedCommandLine parseArguments(const QStringList& arguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -97,8 +122,11 @@ ParsedCommandLine parseCliCommandLine(const QStringList& arguments)
         QStringLiteral("N"));
     QCommandLineOption ignoreWrites(QStringLiteral("simulate-ignore-writes"));
     ignoreWrites.setFlags(QCommandLineOption::HiddenFromHelp);
-    QCommandLineOption replaceServo(QStringLiteral("simulate-replace-servo"));
-    replaceServo.setFlags(QCommandLineOption::HiddenFromHelp);
+    const QCommandLineOption simulateServos(
+        QStringLiteral("simulate-servos"),
+        QStringLiteral("With --simulate: N servos come one after another, each removed once written, as at a "
+                       "bench (for write --each); 0: the adapter has no servo."),
+        QStringLiteral("N"));
     const QCommandLineOption json(QStringLiteral("json"),
                                   QStringLiteral("Print one JSON document on standard output; messages go to standard error."));
     const QCommandLineOption trace(QStringLiteral("trace"),
@@ -117,14 +145,19 @@ ParsedCommandLine parseCliCommandLine(const QStringList& arguments)
         QStringLiteral("Keep no backup of the servo's parameters before write, default, load-svc and flash."));
     const QCommandLineOption yes(QStringLiteral("yes"),
                                  QStringLiteral("flash: answer yes when the servo's model cannot be determined; "
-                                                "restore: write without asking."));
-    parser.addOptions({help, version, simulate, simulateState, simulateSeed, ignoreWrites, replaceServo, json, trace,
+                                                "restore, default: go on without asking."));
+    parser.addOptions({help, version, simulate, simulateState, simulateSeed, simulateServos, ignoreWrites, json, trace,
                        timeout, output, dryRun, each, count, yes, noBackup});
     parser.addPositionalArgument(QStringLiteral("COMMAND"), QStringLiteral("One of the commands below."),
                                  QStringLiteral("COMMAND [FILE...]"));
 
     if (!parser.parse(arguments)) return usageError(parser.errorText());
-    if (parser.isSet(help)) return {std::nullopt, parser.helpText() + QString::fromUtf8(kCommandsHelp), kExitOk};
+    if (parser.isSet(help)) {
+        const QStringList named = parser.positionalArguments();
+        const auto command = named.isEmpty() ? kCommands.end() : kCommands.find(named.front());
+        if (command != kCommands.end()) return {std::nullopt, commandHelp(command->second), kExitOk};
+        return {std::nullopt, parser.helpText() + commandsHelp(), kExitOk};
+    }
     if (parser.isSet(version))
         return {std::nullopt, QStringLiteral("servo-cli ") + QCoreApplication::applicationVersion(), kExitOk};
 
@@ -149,7 +182,9 @@ ParsedCommandLine parseCliCommandLine(const QStringList& arguments)
 
     bool ok = false;
     const double seconds = parser.value(timeout).toDouble(&ok);
-    if (!ok || seconds <= 0) return usageError(QStringLiteral("--timeout needs a positive number of seconds."));
+    // toDouble takes "nan", "inf" and 1e300, which no wait can count down.
+    if (!ok || !(seconds > 0 && seconds <= kLongestTimeout))
+        return usageError(QStringLiteral("--timeout needs a number of seconds above 0 and at most %1.").arg(kLongestTimeout));
     options.timeout = std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
 
     if (parser.isSet(count)) {
@@ -168,10 +203,14 @@ ParsedCommandLine parseCliCommandLine(const QStringList& arguments)
         options.simulateSeed = parser.value(simulateSeed).toULongLong(&ok);
         if (!ok) return usageError(QStringLiteral("--simulate-seed needs a whole number of at least 0."));
     }
+    if (parser.isSet(simulateServos)) {
+        const int n = parser.value(simulateServos).toInt(&ok);
+        if (!ok || n < 0) return usageError(QStringLiteral("--simulate-servos needs a whole number of at least 0."));
+        options.simulateServos = n;
+    }
     options.simulateIgnoresWrites = parser.isSet(ignoreWrites);
-    options.simulateReplaceServo = parser.isSet(replaceServo);
     const bool simulationDetail = !options.simulateState.isEmpty() || parser.isSet(simulateSeed)
-                                  || options.simulateIgnoresWrites || options.simulateReplaceServo;
+                                  || options.simulateIgnoresWrites || options.simulateServos;
     if (simulationDetail && !options.simulateKind) return usageError(QStringLiteral("That option needs --simulate."));
 
     const bool isWrite = options.command == CliCommand::Write;
@@ -188,7 +227,17 @@ ParsedCommandLine parseCliCommandLine(const QStringList& arguments)
         return usageError(QStringLiteral("restore needs a .json file with raw bytes."));
     if (options.dryRun && options.each) return usageError(QStringLiteral("--dry-run and --each exclude each other."));
     if (options.count && !options.each) return usageError(QStringLiteral("--count goes with --each."));
-    if (options.yes && options.command != CliCommand::Flash && !isRestore)
-        return usageError(QStringLiteral("--yes is an option of flash and restore."));
+    if (options.yes && options.command != CliCommand::Flash && !isRestore && options.command != CliCommand::Default)
+        return usageError(QStringLiteral("--yes is an option of flash, restore and default."));
     return {options, {}, kExitOk};
+}
+
+}  // namespace
+
+ParsedCommandLine parseCliCommandLine(const QStringList& arguments)
+{
+    ParsedCommandLine parsed = parseArguments(arguments);
+    // A usage error is told in the form asked for, though the command line did not parse.
+    parsed.json = arguments.contains(QStringLiteral("--json"));
+    return parsed;
 }

@@ -25,7 +25,7 @@ struct CliOptions {
     QString simulateState;                     // the simulated servo's memory kept in this file
     std::uint64_t simulateSeed = 0;            // the simulated servo's own identity; 0: the factory image
     bool simulateIgnoresWrites = false;
-    bool simulateReplaceServo = false;
+    std::optional<int> simulateServos;         // servos that come one after another; 0: none
 
     // Commands that work on the adapter (diff of two files does not).
     bool needsAdapter() const { return !(command == CliCommand::Diff && files.size() == 2); }
@@ -36,6 +36,7 @@ struct ParsedCommandLine {
     std::optional<CliOptions> options;
     QString text;         // help or version (stdout), or the usage error (stderr)
     int exitCode = 0;
+    bool json = false;    // --json was asked for
 };
 
 ParsedCommandLine parseCliCommandLine(const QStringList& arguments);

@@ -8,13 +8,14 @@
 #include "cli/Workbench.h"
 #include "files/FileAccess.h"
 #include "link/AdapterPresence.h"
+#include "link/NextSteps.h"
 #include "link/ReportTrace.h"
 #include "link/hidapi/HidapiController.h"
+#include "platform/PlainFileRead.h"
 #include "sim/SimulatedController.h"
 #include "sim/SimulatedState.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <unistd.h>
 
 namespace {
@@ -31,9 +32,7 @@ int checkInputFiles(const CliOptions& options, CliOutput& out)
 {
     if (options.command == CliCommand::DumpSvc) return kExitOk;
     for (const QString& path : options.files) {
-        const QFileInfo info(path);
-        if (!info.isFile() || !info.isReadable())
-            return out.fail(kExitFile, QStringLiteral("Cannot open file %1").arg(path));
+        if (!ReadPlainFile(path, 0)) return out.fail(kExitFile, QStringLiteral("Cannot open file %1").arg(path));
     }
     return kExitOk;
 }
@@ -84,6 +83,7 @@ int runOnAdapter(Workbench& bench, const CliOptions& options, CliOutput& out)
 {
     bench.start();
     const bool found = bench.waitForAdapter(options.timeout);
+    if (!found && Interrupted()) return out.fail(kExitInterrupted, QStringLiteral("Interrupted"));
     // The adapter is locked as it is opened; the log has said who holds it.
     if (const std::string& holder = bench.session().state.AdapterHolder; !holder.empty())
         return out.fail(kExitDevice, AdapterBusyLine(QString::fromStdString(holder)), true);
@@ -93,11 +93,14 @@ int runOnAdapter(Workbench& bench, const CliOptions& options, CliOutput& out)
     // The batch waits for each servo itself, without a time limit; the update can also start
     // without a servo the poll knows (the boot loader then tells the model).
     const bool servoNeeded = !(options.command == CliCommand::Write && options.each);
-    if (servoNeeded && !bench.waitForServo(options.timeout) && options.command != CliCommand::Flash)
-        return out.fail(kExitDevice, QStringLiteral("No servo found on the adapter within %1 s: attach a servo. A "
-                                                    "servo whose firmware update was cut short is not found until "
-                                                    "it is flashed again with the same file: servo-cli flash FILE.")
-                                         .arg(secondsText(options.timeout)));
+    if (servoNeeded && !bench.waitForServo(options.timeout)) {
+        if (Interrupted()) return out.fail(kExitInterrupted, QStringLiteral("Interrupted"));
+        if (options.command != CliCommand::Flash)
+            return out.fail(kExitDevice, QStringLiteral("No servo found on the adapter within %1 s: attach a servo. A "
+                                                        "servo whose firmware update was cut short is not found until "
+                                                        "it is flashed again with the same file: servo-cli flash FILE.")
+                                             .arg(secondsText(options.timeout)));
+    }
     // A servo only Read recognises is identified as the window's Read does (read and flash read it
     // themselves).
     const LinkState& state = bench.session().state;
@@ -128,7 +131,11 @@ int RunCli(const CliOptions& options, CliOutput& out)
         config.servoKind = *options.simulateKind;
         config.servoSeed = options.simulateSeed;
         config.servoIgnoresWrites = options.simulateIgnoresWrites;
-        config.replaceServoAfterWrite = options.simulateReplaceServo;
+        if (options.simulateServos) {
+            config.replaceServoAfterWrite = true;
+            config.benchServos = *options.simulateServos;
+            if (*options.simulateServos == 0) config.servoKind = 0;
+        }
         simulation = {std::make_shared<SimulatedAdapter>(config), options.simulateState};
         if (int code = simulation.load(out)) return code;
         controller = std::make_unique<SimulatedController>(simulation.adapter);
@@ -140,11 +147,15 @@ int RunCli(const CliOptions& options, CliOutput& out)
     ThreadSleeper sleeper;
     int code = kExitOk;
     {
-        Workbench bench(std::move(controller), sleeper, options.yes);
+        const bool terminal = isatty(STDERR_FILENO) != 0;
+        Workbench bench(std::move(controller), sleeper, options.yes, terminal);
         bench.commands.backups.setEnabled(options.backup);
         // Every write is read back and compared.
         bench.commands.servo.setVerifyWrites(true);
-        LogPrinter printer(bench.session().cxm1, isatty(STDERR_FILENO) != 0);
+        // Printed before its next step, which the window's table adds in the terminal's words.
+        LogPrinter printer(bench.session().cxm1, terminal);
+        bench.commands.servo.setNextSteps(true, StepVoice::Terminal);
+        NextSteps nextSteps(bench.session().cxm1, bench.session().state, nullptr, StepVoice::Terminal);
         code = runOnAdapter(bench, options, out);
     }
     if (simulation.adapter) {

@@ -37,16 +37,6 @@ int RunInfo(Workbench& bench, const CliOptions&, CliOutput& out)
     return kExitOk;
 }
 
-int RunDefault(Workbench& bench, const CliOptions&, CliOutput& out)
-{
-    const CommandOutcome outcome = bench.commands.servo.restoreDefaults();
-    switch (outcome.outcome) {
-    case Outcome::Done: return kExitOk;
-    case Outcome::Busy: return out.fail(kExitDevice, QStringLiteral("Default did not run: the adapter was busy."));
-    default: return FailWithOutcome(out, ServoCommand::Default, outcome, QStringLiteral("Default did not run."));
-    }
-}
-
 int RunDumpSvc(Workbench& bench, const CliOptions& options, CliOutput& out)
 {
     const QString& path = options.files.front();
@@ -82,7 +72,12 @@ int RunLoadSvc(Workbench& bench, const CliOptions& options, CliOutput& out)
 int RunFlash(Workbench& bench, const CliOptions& options, CliOutput& out)
 {
     bench.errors.reset();
-    switch (bench.commands.update.update(FirmwareChoice{options.files.front()})) {
+    UpdateOutcome outcome;
+    {
+        const UpdateInProgress updating;
+        outcome = bench.commands.update.update(FirmwareChoice{options.files.front()});
+    }
+    switch (outcome) {
     case UpdateOutcome::Done: return kExitOk;
     case UpdateOutcome::NotAllowed:
         return out.fail(kExitDevice, QStringLiteral("UPF is not allowed for this servo."), true);

@@ -1,5 +1,6 @@
 #include "cli/LogPrinter.h"
 
+#include "firmware/FirmwareMessages.h"
 #include "link/MessageLog.h"
 
 #include <QRegularExpression>
@@ -40,6 +41,8 @@ void LogPrinter::appended(const QString& line)
         progress(match.captured(1).toInt());
         return;
     }
+    // The update logs its last record's percentage, below 100, before its success line.
+    if (lastPercent_ && line == fwmsg::kSuccess) progress(100);
     endProgressBar();
     lastPercent_.reset();
     print(line + QLatin1Char('\n'));

@@ -11,33 +11,52 @@
 #include "params/editor/NamedParameters.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace {
 
-QJsonArray changesJson(const KindImage& before, const KindImage& after, const QString& beforeKey,
-                       const QString& afterKey)
+// The parameters of an image as the readable format writes them: numbers as numbers, with the
+// unit in the key ("pwm_power_percent": 90.2).
+QJsonObject readableParameters(const KindImage& image)
 {
-    QJsonArray array;
-    for (const ParameterChange& change : changedParameters(before.kind, before.bytes.data(), after.bytes.data()))
-        array.append(QJsonObject{{QStringLiteral("key"), change.key},
-                                 {QStringLiteral("caption"), change.caption},
-                                 {beforeKey, change.before},
-                                 {afterKey, change.after}});
-    return array;
+    const QByteArray text = writeReadableParameters(image.kind, image.bytes.data(), {}, nullptr);
+    return QJsonDocument::fromJson(text).object().value(QStringLiteral("parameters")).toObject();
+}
+
+// One value of those parameters by its dotted key ("overload_protection.levels.1.time_s").
+QJsonValue valueAt(const QJsonObject& parameters, const QString& dottedKey)
+{
+    QJsonValue value = parameters;
+    for (const QString& step : dottedKey.split(QLatin1Char('.'))) {
+        bool index = false;
+        const int i = step.toInt(&index);
+        value = index ? value.toArray().at(i) : value.toObject().value(step);
+    }
+    return value;
 }
 
 // Lists the differences of two images on both outputs; "No differences." when there are none.
-void showDifferences(CliOutput& out, const KindImage& a, const KindImage& b, const QString& pattern,
+// True when a parameter differs.
+bool showDifferences(CliOutput& out, const KindImage& a, const KindImage& b, const QString& pattern,
                      const QString& field, const QString& aKey, const QString& bKey)
 {
     const auto changes = changedParameters(a.kind, a.bytes.data(), b.bytes.data());
-    for (const ParameterChange& change : changes) out.line(pattern.arg(change.caption, change.before, change.after));
+    const QJsonObject aValues = readableParameters(a), bValues = readableParameters(b);
+    QJsonArray array;
+    for (const ParameterChange& change : changes) {
+        out.line(pattern.arg(change.caption, change.before, change.after));
+        array.append(QJsonObject{{QStringLiteral("key"), change.key},
+                                 {QStringLiteral("caption"), change.caption},
+                                 {aKey, valueAt(aValues, change.key)},
+                                 {bKey, valueAt(bValues, change.key)}});
+    }
     if (changes.isEmpty()) out.line(QStringLiteral("No differences."));
     // A .svo holds only what Save assembles from the editor: other bytes may differ without meaning.
     if (changes.isEmpty() && a != b)
         CliOutput::message(QStringLiteral("No parameter differs; some bytes no parameter shows do."));
-    out.set(field, changesJson(a, b, aKey, bKey));
+    out.set(field, array);
+    return !changes.isEmpty();
 }
 
 QString hexByte(std::uint8_t byte)
@@ -73,15 +92,10 @@ int RunRead(Workbench& bench, const CliOptions& options, CliOutput& out)
     const auto& image = bench.session().state.ServoImage;
     if (!read.ok() || !image) return FailWithOutcome(out, ServoCommand::Read, read, QStringLiteral("Read did not run."));
 
-    QJsonArray parameters;
-    for (const NamedParameter& p : namedParameters(image->kind, image->bytes.data())) {
+    for (const NamedParameter& p : namedParameters(image->kind, image->bytes.data()))
         out.line(p.caption + QLatin1Char(' ') + p.shown);
-        parameters.append(QJsonObject{{QStringLiteral("key"), p.key},
-                                      {QStringLiteral("caption"), p.caption},
-                                      {QStringLiteral("value"), p.shown}});
-    }
     out.set(QStringLiteral("kind"), image->kind);
-    out.set(QStringLiteral("parameters"), parameters);
+    out.set(QStringLiteral("parameters"), readableParameters(*image));
     return options.output.isEmpty() ? kExitOk : saveRead(bench, options.output, *image, out);
 }
 
@@ -121,6 +135,24 @@ int RunRestore(Workbench& bench, const CliOptions& options, CliOutput& out)
     return FinishWrite(out, ServoCommand::Restore, bench.commands.writePlan(plan));
 }
 
+int RunDefault(Workbench& bench, const CliOptions&, CliOutput& out)
+{
+    // What the servo holds now, to list what the factory settings change.
+    const std::optional<KindImage> before = bench.commands.readPresentImage();
+    const CommandOutcome outcome = bench.commands.servo.restoreDefaults();
+    switch (outcome.outcome) {
+    case Outcome::Done: break;
+    case Outcome::Cancelled: return out.fail(kExitDevice, QStringLiteral("Nothing restored."));
+    case Outcome::Busy: return out.fail(kExitDevice, QStringLiteral("Default did not run: the adapter was busy."));
+    default: return FailWithOutcome(out, ServoCommand::Default, outcome, QStringLiteral("Default did not run."));
+    }
+    const auto& after = bench.session().state.ServoImage;
+    if (before && after && after->kind == before->kind)
+        showDifferences(out, *before, *after, QStringLiteral("%1: %2 -> %3"), QStringLiteral("changes"),
+                        QStringLiteral("before"), QStringLiteral("after"));
+    return kExitOk;
+}
+
 int RunDiffWithServo(Workbench& bench, const CliOptions& options, CliOutput& out)
 {
     const QString& path = options.files.front();
@@ -128,9 +160,9 @@ int RunDiffWithServo(Workbench& bench, const CliOptions& options, CliOutput& out
     if (!present) return out.fail(kExitDevice, QStringLiteral("Cannot read the servo's parameters."));
     const FileImage file = LoadFileImage(path, present->kind, present->bytes.data(), RawUse::Start, bench.errors);
     if (file.outcome != Outcome::Done) return out.fail(ExitCodeFor(file.outcome), file.error);
-    showDifferences(out, file.image, *present, QStringLiteral("%1: %2 (file), %3 (servo)"),
-                    QStringLiteral("differences"), QStringLiteral("file"), QStringLiteral("servo"));
-    return kExitOk;
+    const bool differ = showDifferences(out, file.image, *present, QStringLiteral("%1: %2 (file), %3 (servo)"),
+                                        QStringLiteral("differences"), QStringLiteral("file"), QStringLiteral("servo"));
+    return differ ? kExitDiffers : kExitOk;
 }
 
 int RunDiffFiles(const CliOptions& options, CliOutput& out)
@@ -155,7 +187,7 @@ int RunDiffFiles(const CliOptions& options, CliOutput& out)
         return out.fail(kExitFile, QStringLiteral("%1 is for kind %2, %3 for kind %4: nothing to compare.")
                                        .arg(pathA).arg(a.image.kind).arg(pathB).arg(b.image.kind));
     out.set(QStringLiteral("kind"), a.image.kind);
-    showDifferences(out, a.image, b.image, QStringLiteral("%1: %2 (A), %3 (B)"), QStringLiteral("differences"),
-                    QStringLiteral("a"), QStringLiteral("b"));
-    return kExitOk;
+    const bool differ = showDifferences(out, a.image, b.image, QStringLiteral("%1: %2 (A), %3 (B)"),
+                                        QStringLiteral("differences"), QStringLiteral("a"), QStringLiteral("b"));
+    return differ ? kExitDiffers : kExitOk;
 }

@@ -39,8 +39,13 @@ private:
     bool yes_;
 };
 
-// The command line names the command itself: its questions are answered yes.
-class CommandLineQuestions final : public Questions {
+// A command's question before it changes the servo (Default), asked as the window asks it: on the
+// terminal, --yes answering yes.
+class TerminalQuestions final : public Questions {
 public:
-    bool ask(const QString&, const QString&, const QString&) override { return true; }
+    explicit TerminalQuestions(bool yes) : yes_(yes) {}
+    bool ask(const QString& question, const QString&, const QString&) override { return AskOnTerminal(question, yes_); }
+
+private:
+    bool yes_;
 };

@@ -16,7 +16,8 @@
 // (the poll and the adapter's arrival run in the event loop while it waits).
 class Workbench {
 public:
-    Workbench(std::unique_ptr<HidController> controller, Sleeper& sleeper, bool yes);
+    // `terminal`: standard error is a terminal, and a wait that begins says what it waits for.
+    Workbench(std::unique_ptr<HidController> controller, Sleeper& sleeper, bool yes, bool terminal);
     Workbench(const Workbench&) = delete;
     Workbench& operator=(const Workbench&) = delete;
 
@@ -34,14 +35,27 @@ public:
     NoFileDialogs dialogs;
     StderrErrorBox errors;
     TerminalConfirmation confirmation;
-    CommandLineQuestions questions;
+    TerminalQuestions questions;
     AppContext context;
     ProgramCommands commands;
 
 private:
-    bool waitUntil(const std::function<bool()>& done, std::optional<std::chrono::milliseconds> timeout);
+    bool waitUntil(const std::function<bool()>& done, std::optional<std::chrono::milliseconds> timeout,
+                   const QString& saying);
+
+    bool terminal_;
 };
 
 // Ctrl+C asks the run to stop at the next wait; a second one ends it at once.
 void InstallInterruptHandler();
 bool Interrupted();
+
+// While one lives (a firmware update runs), Ctrl+C ends nothing: each one says at once that the
+// update goes on to its end.
+class UpdateInProgress {
+public:
+    UpdateInProgress();
+    ~UpdateInProgress();
+    UpdateInProgress(const UpdateInProgress&) = delete;
+    UpdateInProgress& operator=(const UpdateInProgress&) = delete;
+};

@@ -3,6 +3,7 @@
 #include "cli/CliRun.h"
 #include "cli/ExitCode.h"
 #include "cli/Workbench.h"
+#include "platform/LocalNames.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -14,10 +15,24 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("servo-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(SERVO_VERSION));
 
-    const ParsedCommandLine parsed = parseCliCommandLine(QCoreApplication::arguments());
-    if (!parsed.options) {
+#ifdef Q_OS_WIN
+    const QStringList arguments = QCoreApplication::arguments();
+#else
+    // File names are used as given, also where their bytes are not UTF-8.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << DecodeLocalName(argv[i]);
+#endif
+    const ParsedCommandLine parsed = parseCliCommandLine(arguments);
+    if (!parsed.options && (parsed.exitCode == kExitOk || !parsed.json)) {
         std::fputs(parsed.text.toLocal8Bit().append('\n').constData(), parsed.exitCode == kExitOk ? stdout : stderr);
         return parsed.exitCode;
+    }
+    if (!parsed.options) {
+        CliOutput out(true);
+        CliOutput::message(parsed.text);
+        // The document carries the error without the pointer to --help.
+        out.fail(parsed.exitCode, parsed.text.section(QLatin1Char('\n'), 0, 0), true);
+        return out.finish(parsed.exitCode);
     }
     InstallInterruptHandler();
     CliOutput out(parsed.options->json);

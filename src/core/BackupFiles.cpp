@@ -20,12 +20,14 @@ QString folder()
            + QStringLiteral("/servo-programmer/backups");
 }
 
-// The servo's name, decoded for display, made safe as a part of a file name.
+// The servo's name, decoded for display, made safe as a part of a file name: no spaces either, so
+// that a shell takes the name as one word.
 QString fileNamePart(const QString& servoName)
 {
     QString part = servoName.trimmed();
     for (QChar& c : part)
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control) c = QLatin1Char('_');
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.isSpace() || c.category() == QChar::Other_Control)
+            c = QLatin1Char('_');
     return part.isEmpty() ? QStringLiteral("servo") : part;
 }
 

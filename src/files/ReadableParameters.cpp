@@ -1,5 +1,6 @@
 #include "files/ReadableParameters.h"
 
+#include "files/JsonKeys.h"
 #include "files/JsonText.h"
 #include "params/editor/HeadlessEditor.h"
 #include "params/editor/ParameterFields.h"
@@ -80,6 +81,23 @@ QString containerBelow(std::span<const ParameterField> fields, const QString& ke
     return {};
 }
 
+// The format nests its names: a dotted one would be a second way to write the same key.
+Refusal dottedName(const QString& path, const QString& name)
+{
+    if (!name.contains(QLatin1Char('.'))) return {};
+    const QString parent = path.isEmpty() ? QString() : path + QLatin1Char('.');
+    return refuse(parent + name, QStringLiteral("a name with dots; write it nested, as \"%1\": { \"%2\": ... }")
+                                     .arg(name.section(QLatin1Char('.'), 0, 0), name.section(QLatin1Char('.'), 1)));
+}
+
+// A field as a refusal names it: a level also as the window does, counting from 1 where the key
+// counts from 0.
+QString refusedName(const ParameterField& field)
+{
+    const QString key = QLatin1String(field.key);
+    return field.level ? key + QStringLiteral(" (") + QLatin1String(field.caption) + QLatin1Char(')') : key;
+}
+
 struct Present {
     const ParameterField* field;
     QJsonValue value;
@@ -100,8 +118,10 @@ Refusal collect(std::span<const ParameterField> fields, std::int32_t kind, const
     }
     if (container == QLatin1String("an object") && value.isObject()) {
         const QJsonObject object = value.toObject();
-        for (auto it = object.begin(); it != object.end(); ++it)
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            if (Refusal r = dottedName(key, it.key())) return r;
             if (Refusal r = collect(fields, kind, key + QLatin1Char('.') + it.key(), it.value(), present)) return r;
+        }
         return {};
     }
     if (container == QLatin1String("an array") && value.isArray()) {
@@ -127,7 +147,7 @@ int applicationRank(const Present& p)
 Refusal apply(const Present& p, ParameterEditor& editor, int held, int& state)
 {
     const ParameterField& field = *p.field;
-    const QString key = QLatin1String(field.key);
+    const QString key = refusedName(field);
     switch (field.type) {
     case FieldType::Switch:
         if (!p.value.isBool()) return wrongType(key, QStringLiteral("true or false"), p.value);
@@ -262,8 +282,18 @@ ReadableResult readReadableParameters(const QByteArray& json, std::int32_t servo
     ReadableResult result;
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    const std::string_view text(json.constData(), std::size_t(json.size()));
     if (error.error != QJsonParseError::NoError) {
-        result.message = QStringLiteral("not a JSON document: %1 at offset %2").arg(error.errorString()).arg(error.offset);
+        const TextPosition at = PositionOf(text, std::size_t(error.offset));
+        result.message = QStringLiteral("not a JSON document: %1 at line %2, column %3")
+                             .arg(error.errorString())
+                             .arg(at.line)
+                             .arg(at.column);
+        return result;
+    }
+    // The parser keeps the last of two equal keys: the file would say two things at once.
+    if (const auto repeated = RepeatedJsonKey(text)) {
+        result.message = *refuse(QString::fromStdString(*repeated), QStringLiteral("given twice"));
         return result;
     }
     if (!document.isObject()) {
@@ -303,8 +333,10 @@ ReadableResult readReadableParameters(const QByteArray& json, std::int32_t servo
         if (!parameters.isObject())
             return fail(*wrongType(QStringLiteral("parameters"), QStringLiteral("an object"), parameters));
         const QJsonObject members = parameters.toObject();
-        for (auto it = members.begin(); it != members.end(); ++it)
+        for (auto it = members.begin(); it != members.end(); ++it) {
+            if (Refusal r = dottedName({}, it.key())) return fail(*r);
             if (Refusal r = collect(fields, kind, it.key(), it.value(), present)) return fail(*r);
+        }
     }
     std::stable_sort(present.begin(), present.end(),
                      [](const Present& a, const Present& b) { return applicationRank(a) < applicationRank(b); });
@@ -343,7 +375,7 @@ ReadableResult readReadableParameters(const QByteArray& json, std::int32_t servo
         const ParameterField& field = *present[i].field;
         if (fieldState(field, sheet.editor()) == wanted[i]) continue;
         if (levelLeftOut[i] && fileTurnsProtectionOff) continue;
-        const QString key = QLatin1String(field.key);
+        const QString key = refusedName(field);
         const QString value = described(present[i].value);
         if (levelLeftOut[i])
             return fail(*refuse(key, QStringLiteral("%1 is not written while overload protection is off").arg(value)));

@@ -25,6 +25,7 @@ QString firmwareFor(const LinkState& state)
 struct Row {
     QString line;
     const char* explanation;
+    const char* terminal = nullptr;  // servo-cli's words where the explanation names a button
 };
 
 const Row kRows[] = {
@@ -33,18 +34,23 @@ const Row kRows[] = {
      "This parameter file was made for another kind of servo, or is damaged: kinds 850 and 855 use files "
      "of 95 bytes, kind 438 files of 22 bytes."},
     {QStringLiteral("Error 701:Can't Open config file!"),
-     "This is not an engineering file: pick a .svc file that Shift+Read made."},
+     "This is not an engineering file: pick a .svc file that Shift+Read made.",
+     "This is not an engineering file: give load-svc a .svc file that dump-svc made."},
     {QStringLiteral("Error 702:Incorrect config file!"),
      "This engineering file is damaged or was made from another servo model; the "
      "servo is %1."},
     // Firmware update.
     {QStringLiteral("Error :Please check connect of module!"),
-     "Plug in the adapter, attach the servo and wait for the green lamp, then press UPF again."},
+     "Plug in the adapter, attach the servo and wait for the green lamp, then press UPF again.",
+     "Plug in the adapter, attach the servo, then run the flash again."},
     {QStringLiteral("Boot Version:ERROR!"),
-     "The servo's boot loader did not answer: unplug the servo, plug it in again and press UPF again."},
+     "The servo's boot loader did not answer: unplug the servo, plug it in again and press UPF again.",
+     "The servo's boot loader did not answer: unplug the servo, plug it in again and run the flash again."},
     {QStringLiteral("Boot Version is too old"), nullptr},  // names the software to use
     {QStringLiteral("Error Update-01 please check connect."),
      "The servo's boot loader did not answer: push the servo's plug firmly into the adapter and press UPF "
+     "again.",
+     "The servo's boot loader did not answer: push the servo's plug firmly into the adapter and run the flash "
      "again."},
     {QStringLiteral("Error 1030:Firmware is incorrect."),
      "This firmware is for %2, not for %1: pick the file made for %1."},
@@ -68,11 +74,12 @@ const Row* rowFor(const QString& line)
 
 }  // namespace
 
-std::optional<QString> NextStepAfter(const QString& line, const LinkState& state)
+std::optional<QString> NextStepAfter(const QString& line, const LinkState& state, StepVoice voice)
 {
     const Row* row = rowFor(line);
     if (!row || !row->explanation) return std::nullopt;
-    const QString explanation = QString::fromLatin1(row->explanation);
+    const QString explanation =
+        QString::fromLatin1(voice == StepVoice::Terminal && row->terminal ? row->terminal : row->explanation);
     if (explanation.contains(QLatin1String("%2"))) return explanation.arg(servoName(state), firmwareFor(state));
     if (explanation.contains(QLatin1String("%1"))) return explanation.arg(servoName(state));
     return explanation;
@@ -80,10 +87,10 @@ std::optional<QString> NextStepAfter(const QString& line, const LinkState& state
 
 bool NextStepKnows(const QString& line) { return rowFor(line) != nullptr; }
 
-NextSteps::NextSteps(MessageLog& log, const LinkState& state, QObject* parent)
-    : QObject(parent), log_(log), state_(state)
+NextSteps::NextSteps(MessageLog& log, const LinkState& state, QObject* parent, StepVoice voice)
+    : QObject(parent), log_(log), state_(state), voice_(voice)
 {
     connect(&log_, &MessageLog::appended, this, [this](const QString& line) {
-        if (const auto next = NextStepAfter(line, state_)) log_.append(*next);
+        if (const auto next = NextStepAfter(line, state_, voice_)) log_.append(*next);
     });
 }

@@ -1,5 +1,7 @@
 #include "platform/PlainFileRead.h"
 
+#include "platform/LocalNames.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -45,7 +47,7 @@ struct Descriptor {
 
 std::optional<QByteArray> ReadPlainFile(const QString& path, qint64 maxBytes)
 {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = EncodeLocalName(path);
     struct stat status {};
     // Looked at before the open, so that nothing else is ever opened; checked again on the open
     // descriptor, as the name may have been given to another file meanwhile. Without blocking, an

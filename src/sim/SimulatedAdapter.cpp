@@ -135,10 +135,15 @@ void SimulatedAdapter::benchStep()
     if (servo_ && servoWritten_) {
         servo_.reset();
         queriesWithoutServo_ = 0;
-    } else if (!servo_ && ++queriesWithoutServo_ >= kQueriesBeforeNextServo) {
+    } else if (!servo_ && moreServos() && ++queriesWithoutServo_ >= kQueriesBeforeNextServo) {
         setServo(config_.servoKind, lastSeed_ + 1);
         servoWritten_ = false;
     }
+}
+
+bool SimulatedAdapter::moreServos() const
+{
+    return config_.benchServos == 0 || lastSeed_ - config_.servoSeed + 1 < config_.benchServos;
 }
 
 AdapterReport SimulatedAdapter::answer(const AdapterReport& request)

@@ -32,6 +32,7 @@ struct SimulatedAdapterConfig {
     // removed, and a few queries later another servo of the same kind is attached, with the seed
     // after the last one's.
     bool replaceServoAfterWrite = false;
+    std::uint64_t benchServos = 0;   // with replaceServoAfterWrite: the servos that come in all; 0: no end
     std::uint64_t servoSeed = 0;     // the servo's own identity and bytes (see seededRecords); 0: factory image
 };
 
@@ -111,6 +112,7 @@ private:
     std::optional<AdapterReport> applyFault(Fault fault, const AdapterReport& request);
     AdapterReport answer(const AdapterReport& request);
     void benchStep();
+    bool moreServos() const;
 
     AdapterReport readState(const AdapterReport& request) const;
     AdapterReport writeState(const AdapterReport& request);

@@ -41,7 +41,7 @@ CliRunner::Result RunWriter(CliRunner& cli, Writer writer, const QString& path)
         cli.write(QStringLiteral("travel.json"), kPartialTravel);
         return cli.simulated(QStringList{QStringLiteral("write"), QStringLiteral("travel.json")} + traced);
     case Writer::DefaultBackup:
-        return cli.simulated(QStringList{QStringLiteral("default")} + traced);
+        return cli.simulated(QStringList{QStringLiteral("default"), QStringLiteral("--yes")} + traced);
     case Writer::LoadSvcBackup:
         return cli.simulated(QStringList{QStringLiteral("load-svc"), QStringLiteral("dump.svc")} + traced);
     }

@@ -106,7 +106,8 @@ TEST(WriteOntoAnotherServo, EachServoOfABatchKeepsItsOwnName)
     const QString state = QStringLiteral("B-state.txt");
     const auto batch = cli.run(QStringList{QStringLiteral("write"), QStringLiteral("A.json"), QStringLiteral("--each"),
                                            QStringLiteral("--count"), QStringLiteral("2"),
-                                           QStringLiteral("--simulate-replace-servo"), QStringLiteral("--trace"),
+                                           QStringLiteral("--simulate-servos"), QStringLiteral("2"),
+                                           QStringLiteral("--trace"),
                                            QStringLiteral("trace.txt")} +
                                simulated(850, 2, state));
     EXPECT_EQ(batch.exitCode, 0) << batch.err.toStdString();

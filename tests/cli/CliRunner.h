@@ -19,7 +19,23 @@ public:
 
     CliRunner();
 
+    // A run whose standard error is a terminal (a pseudo-terminal the test reads).
+    struct TerminalRun {
+        std::unique_ptr<QProcess> process;
+        int terminal = -1;  // the pseudo-terminal's side the test reads
+        QByteArray seen;    // all read from it so far
+
+        TerminalRun() = default;
+        TerminalRun(TerminalRun&&) = default;
+        ~TerminalRun();
+        // Reads until `text` has come or `ms` have passed; true when it came.
+        bool readUntil(const QByteArray& text, int ms = 30000);
+        // Waits for the end of the run and reads the rest; the exit code, -1 when it did not end.
+        int finish();
+    };
+
     Result run(const QStringList& arguments) const;
+    TerminalRun startOnTerminal(const QStringList& arguments) const;
     // Starts a run and leaves it running.
     std::unique_ptr<QProcess> start(const QStringList& arguments) const;
     // A simulated run of `kind` whose servo memory is kept in state.txt between runs.

@@ -187,7 +187,7 @@ TEST_F(ServoCli, EachWritesServosAttachedOneAfterTheOther)
     cli.write(QStringLiteral("travel.json"), kPartialTravel);
     const auto result = cli.run({QStringLiteral("write"), QStringLiteral("travel.json"), QStringLiteral("--each"),
                                  QStringLiteral("--count"), QStringLiteral("2"), QStringLiteral("--simulate"),
-                                 QStringLiteral("850"), QStringLiteral("--simulate-replace-servo")});
+                                 QStringLiteral("850"), QStringLiteral("--simulate-servos"), QStringLiteral("2")});
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
     const QStringList out = lines(result.out);
     ASSERT_EQ(out.size(), 2);
@@ -209,7 +209,8 @@ TEST_F(ServoCli, CtrlCEndsTheBatchBetweenServos)
 {
     cli.write(QStringLiteral("travel.json"), kPartialTravel);
     const auto process = cli.start({QStringLiteral("write"), QStringLiteral("travel.json"), QStringLiteral("--each"),
-                                    QStringLiteral("--simulate"), QStringLiteral("850"), QStringLiteral("--simulate-replace-servo")});
+                                    QStringLiteral("--simulate"), QStringLiteral("850"), QStringLiteral("--simulate-servos"),
+                                    QStringLiteral("50")});
     QByteArray out;
     while (!out.contains('\n') && process->waitForReadyRead(30000)) out += process->readAllStandardOutput();
     ASSERT_TRUE(out.contains("SV 850HV  ok")) << out.toStdString();
@@ -233,12 +234,19 @@ TEST_F(ServoCli, FlashLeavesThePackedImageInTheServo)
                                              QStringLiteral("SV850HV"), hexPath, cli.path(QStringLiteral("fw.sfw"))});
     ASSERT_TRUE(pack.waitForFinished(60000));
     ASSERT_EQ(pack.exitCode(), 0) << pack.readAllStandardError().toStdString();
+    // The packer says what it wrote.
+    const qint64 size = QFileInfo(cli.path(QStringLiteral("fw.sfw"))).size();
+    EXPECT_EQ(pack.readAllStandardOutput(),
+              QStringLiteral("Wrote %1 (%2 bytes): firmware for SV850HV, model code 0850.\n")
+                  .arg(cli.path(QStringLiteral("fw.sfw")))
+                  .arg(size)
+                  .toUtf8());
 
     const auto result = cli.simulated({QStringLiteral("flash"), QStringLiteral("fw.sfw")});
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
-    // Not a terminal: one plain line per new percentage, then the end.
+    // Not a terminal: one plain line per new percentage, then the end, at 100 %.
     EXPECT_TRUE(result.err.contains("Update....Don't Remove device!\n0%\n1%\n")) << result.err.toStdString();
-    EXPECT_TRUE(result.err.endsWith("99%\nSuccess Update!\n"));
+    EXPECT_TRUE(result.err.endsWith("99%\n100%\nSuccess Update!\n"));
 
     QFile hexFile(hexPath);
     ASSERT_TRUE(hexFile.open(QIODevice::ReadOnly));
@@ -264,7 +272,10 @@ TEST_F(ServoCli, FlashOfAnotherModelsFirmwareIsAFileError)
     ASSERT_TRUE(pack.waitForFinished(60000));
     const auto result = cli.simulated({QStringLiteral("flash"), QStringLiteral("fw.sfw")});
     EXPECT_EQ(result.exitCode, 3);
-    EXPECT_TRUE(result.err.endsWith("Error 1030:Firmware is incorrect.\n")) << result.err.toStdString();
+    // The window's next step follows, naming what the file is for.
+    EXPECT_TRUE(result.err.endsWith("Error 1030:Firmware is incorrect.\nThis firmware is for model code 0855; the servo "
+                                    "is SV 850HV: pick the file made for it.\n"))
+        << result.err.toStdString();
 }
 
 TEST_F(ServoCli, DiffNamesTheParametersThatDiffer)
@@ -274,8 +285,9 @@ TEST_F(ServoCli, DiffNamesTheParametersThatDiffer)
     cli.write(QStringLiteral("travel.json"), kPartialTravel);
     ASSERT_EQ(cli.simulated({QStringLiteral("write"), QStringLiteral("travel.json")}).exitCode, 0);
 
+    // The exit code tells whether they differ.
     const auto againstServo = cli.simulated({QStringLiteral("diff"), QStringLiteral("a.json")});
-    EXPECT_EQ(againstServo.exitCode, 0);
+    EXPECT_EQ(againstServo.exitCode, 5);
     EXPECT_EQ(lines(againstServo.out), QStringList({QStringLiteral("Travel Range: 128 (file), 140 (servo)")}));
 
     const auto files = cli.run({QStringLiteral("diff"), QStringLiteral("a.svo"), QStringLiteral("a.json")});
@@ -284,25 +296,38 @@ TEST_F(ServoCli, DiffNamesTheParametersThatDiffer)
 
     ASSERT_EQ(cli.simulated({QStringLiteral("read"), QStringLiteral("-o"), QStringLiteral("b.svo")}).exitCode, 0);
     const auto json = cli.run({QStringLiteral("diff"), QStringLiteral("a.svo"), QStringLiteral("b.svo"), QStringLiteral("--json")});
-    EXPECT_EQ(json.exitCode, 0);
+    EXPECT_EQ(json.exitCode, 5);
     const QJsonArray differences = parseJson(json.out)[QStringLiteral("differences")].toArray();
     ASSERT_EQ(differences.size(), 1);
+    // Numbers as numbers, the unit in the key, as the readable format writes them.
     EXPECT_EQ(differences[0].toObject()[QStringLiteral("key")].toString(), QStringLiteral("travel_range"));
-    EXPECT_EQ(differences[0].toObject()[QStringLiteral("a")].toString(), QStringLiteral("128"));
-    EXPECT_EQ(differences[0].toObject()[QStringLiteral("b")].toString(), QStringLiteral("140"));
+    EXPECT_EQ(differences[0].toObject()[QStringLiteral("a")], QJsonValue(128));
+    EXPECT_EQ(differences[0].toObject()[QStringLiteral("b")], QJsonValue(140));
 }
 
 TEST_F(ServoCli, DefaultKeepsTheWindowsGate)
 {
     cli.write(QStringLiteral("travel.json"), kPartialTravel);
     ASSERT_EQ(cli.simulated({QStringLiteral("write"), QStringLiteral("travel.json")}).exitCode, 0);
-    const auto result = cli.simulated({QStringLiteral("default")});
+    const QByteArray written = cli.memory();
+
+    // Asked first, as the window asks: with no terminal to answer on and no --yes, nothing changes.
+    const auto unanswered = cli.simulated({QStringLiteral("default")});
+    EXPECT_EQ(unanswered.exitCode, 1);
+    EXPECT_TRUE(unanswered.err.contains("Restore factory settings of SV 850HV? The servo's present settings are kept in "
+                                        "a backup. [y/N] no"))
+        << unanswered.err.toStdString();
+    EXPECT_FALSE(unanswered.err.contains("Success to default!"));
+    EXPECT_EQ(cli.memory(), written);
+
+    const auto result = cli.simulated({QStringLiteral("default"), QStringLiteral("--yes")});
     EXPECT_EQ(result.exitCode, 0);
-    // The restored parameters are read back, as the window shows them.
+    // The restored parameters are read back, as the window shows them, and what changed is listed.
     EXPECT_TRUE(result.err.endsWith("Success to default!\nSuccess read parameter!\n"));
+    EXPECT_EQ(lines(result.out), QStringList{QStringLiteral("Travel Range: 140 -> 128")});
     EXPECT_TRUE(lines(cli.simulated({QStringLiteral("read")}).out).contains(QStringLiteral("Travel Range 128")));
 
-    const auto refused = cli.run({QStringLiteral("default"), QStringLiteral("--simulate"), QStringLiteral("855")});
+    const auto refused = cli.run({QStringLiteral("default"), QStringLiteral("--yes"), QStringLiteral("--simulate"), QStringLiteral("855")});
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_FALSE(refused.err.contains("Success to default!"));
 }
@@ -372,6 +397,10 @@ TEST_F(ServoCli, ExitCodesOfFailures)
 {
     cli.write(QStringLiteral("bad.json"), R"({ "format": "servo-parameters", "version": 1, "kind": 850, "parameters": { "travel_range": 300 } })");
     cli.write(QStringLiteral("short.svo"), QByteArray(40, '\0'));
+    cli.write(QStringLiteral("broken.json"), "{ \"format\": \"servo-parameters\",\n  \"version\": 1, \"kind\": 850,\n  \"parameters\": { \"travel_range\" 140 } }");
+    cli.write(QStringLiteral("twice.json"), R"({ "format": "servo-parameters", "version": 1, "kind": 850, "parameters": { "travel_range": 140, "travel_range": 150 } })");
+    cli.write(QStringLiteral("dotted.json"), R"({ "format": "servo-parameters", "version": 1, "kind": 850, "parameters": { "overload_protection.enabled": false } })");
+    cli.write(QStringLiteral("level.json"), R"({ "format": "servo-parameters", "version": 1, "kind": 850, "parameters": { "overload_protection": { "levels": [ {}, { "time_s": 99 } ] } } })");
     const struct {
         QStringList arguments;
         int exitCode;
@@ -387,6 +416,16 @@ TEST_F(ServoCli, ExitCodesOfFailures)
         {{QStringLiteral("write"), QStringLiteral("bad.json"), QStringLiteral("--simulate"), QStringLiteral("850")}, 3, "bad.json: travel_range"},
         {{QStringLiteral("write"), QStringLiteral("short.svo"), QStringLiteral("--simulate"), QStringLiteral("850")}, 3, "short.svo: not a parameter file of a kind-850 servo"},
         {{QStringLiteral("default"), QStringLiteral("--simulate"), QStringLiteral("760")}, 1, "Not available for kind-760 servos"},
+        {{QStringLiteral("info"), QStringLiteral("--simulate"), QStringLiteral("850"), QStringLiteral("--simulate-servos"), QStringLiteral("0"), QStringLiteral("--timeout"), QStringLiteral("0.5")}, 1, "No servo found on the adapter within 0.5 s"},
+        {{QStringLiteral("info"), QStringLiteral("--timeout"), QStringLiteral("nan")}, 2, "--timeout needs a number of seconds above 0"},
+        {{QStringLiteral("info"), QStringLiteral("--timeout"), QStringLiteral("inf")}, 2, "--timeout needs a number of seconds above 0"},
+        {{QStringLiteral("info"), QStringLiteral("--timeout"), QStringLiteral("1e300")}, 2, "--timeout needs a number of seconds above 0"},
+        {{QStringLiteral("info"), QStringLiteral("--timeout"), QStringLiteral("-1")}, 2, "--timeout needs a number of seconds above 0"},
+        {{QStringLiteral("info"), QStringLiteral("--simulate-servos"), QStringLiteral("2")}, 2, "That option needs --simulate."},
+        {{QStringLiteral("write"), QStringLiteral("broken.json"), QStringLiteral("--simulate"), QStringLiteral("850")}, 3, "broken.json: not a JSON document: missing name separator at line 3, column 35"},
+        {{QStringLiteral("write"), QStringLiteral("twice.json"), QStringLiteral("--simulate"), QStringLiteral("850")}, 3, "twice.json: parameters.travel_range: given twice"},
+        {{QStringLiteral("write"), QStringLiteral("dotted.json"), QStringLiteral("--simulate"), QStringLiteral("850")}, 3, "dotted.json: overload_protection.enabled: a name with dots; write it nested"},
+        {{QStringLiteral("write"), QStringLiteral("level.json"), QStringLiteral("--simulate"), QStringLiteral("850")}, 3, "level.json: overload_protection.levels.1.time_s (Level 2 Time): 99 is outside"},
     };
     for (const auto& c : cases) {
         const auto result = cli.run(c.arguments);
@@ -399,8 +438,27 @@ TEST_F(ServoCli, HelpListsCommandsAndExitCodes)
 {
     const auto result = cli.run({QStringLiteral("--help")});
     EXPECT_EQ(result.exitCode, 0);
-    for (const char* text : {"dump-svc FILE", "write FILE --each", "4  verification mismatch", "--simulate <KIND>", "--simulate-seed <N>"})
+    for (const char* text : {"dump-svc FILE", "write FILE --each", "4    verification mismatch", "5    diff: the parameters differ",
+                             "130  interrupted", "--simulate <KIND>", "--simulate-seed <N>", "--simulate-servos <N>"})
         EXPECT_TRUE(result.out.contains(text)) << text;
+}
+
+// Each command has its own help: its synopsis and what it does, not the others'.
+TEST_F(ServoCli, EachCommandHasItsOwnHelp)
+{
+    const struct {
+        const char* command;
+        const char* synopsis;
+        const char* other;
+    } cases[] = {{"write", "Usage: servo-cli write FILE [--dry-run]\n", "dump-svc FILE"},
+                 {"default", "Usage: servo-cli default [--yes]\n", "write FILE"},
+                 {"flash", "Usage: servo-cli flash FILE.sfw [--yes]\n", "restore FILE"}};
+    for (const auto& c : cases) {
+        const auto result = cli.run({QLatin1String(c.command), QStringLiteral("--help")});
+        EXPECT_EQ(result.exitCode, 0) << c.command;
+        EXPECT_TRUE(result.out.startsWith(c.synopsis)) << result.out.toStdString();
+        EXPECT_FALSE(result.out.contains(c.other)) << c.command;
+    }
 }
 
 }  // namespace
@@ -416,7 +474,7 @@ TEST_F(ServoCli, BackupsBeforeEachChangingCommand)
 
     const QList<QStringList> commands = {
         {QStringLiteral("write"), QStringLiteral("travel.json")},
-        {QStringLiteral("default")},
+        {QStringLiteral("default"), QStringLiteral("--yes")},
         {QStringLiteral("load-svc"), QStringLiteral("dump.svc")},
     };
     qsizetype expected = 0;
@@ -426,8 +484,11 @@ TEST_F(ServoCli, BackupsBeforeEachChangingCommand)
         EXPECT_TRUE(result.err.contains("Backup saved: " + backups.path().toUtf8())) << result.err.toStdString();
         EXPECT_EQ(count(), ++expected) << command.join(' ').toStdString();
     }
-    ASSERT_EQ(cli.simulated({QStringLiteral("default"), QStringLiteral("--no-backup")}).exitCode, 0);
+    ASSERT_EQ(cli.simulated({QStringLiteral("default"), QStringLiteral("--yes"), QStringLiteral("--no-backup")}).exitCode, 0);
     EXPECT_EQ(count(), expected);
+    // Named for the servo ("SV 850HV") without a space, so that a shell takes the name as one word.
+    for (const QString& name : backups.entryList({QStringLiteral("*.json")}, QDir::Files))
+        EXPECT_TRUE(name.startsWith(QStringLiteral("SV_850HV-"))) << name.toStdString();
 
     // A file where the data folder should be.
     QDir(cli.path(QStringLiteral("data"))).removeRecursively();

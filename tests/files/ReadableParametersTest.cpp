@@ -414,7 +414,7 @@ TEST(ReadableParameters, OverloadProtectionSwitchAndLevels)
     // Levels named without the switch, while the servo's protection is off, would not be written.
     const ReadableResult levelsOnly = readReadableParameters(
         document(kKind850, R"({ "overload_protection": { "levels": [ { "time_s": 3 } ] } })"), kKind850, off.data());
-    EXPECT_EQ(levelsOnly.message, "overload_protection.levels.0.time_s: 3 is not written while overload protection is off");
+    EXPECT_EQ(levelsOnly.message, "overload_protection.levels.0.time_s (Level 1 Time): 3 is not written while overload protection is off");
 }
 
 TEST(ReadableParameters, RefusedFilesNameTheKey)
@@ -426,7 +426,25 @@ TEST(ReadableParameters, RefusedFilesNameTheKey)
         std::int32_t servoKind;
         const char* message;
     } cases[] = {
-        {"travel_range: 140", kKind850, "not a JSON document: illegal value at offset 1"},
+        {"travel_range: 140", kKind850, "not a JSON document: illegal value at line 1, column 2"},
+        // Lines and columns as an editor counts them: from 1, a character of several bytes as one.
+        {"{ \"format\": \"servo-parameters\",\n  \"version\": 1,,\n}", kKind850,
+         "not a JSON document: unterminated object at line 2, column 17"},
+        {"{ \"format\": \"servo-parameters\",\n  \"servo\": { \"name\": \"\xc3\xa9\xc3\xa9\" } \"kind\": 850 }", kKind850,
+         "not a JSON document: unterminated object at line 2, column 30"},
+        // A key given twice would say two things at once; the parser would keep the last.
+        {document(kKind850, R"({ "travel_range": 140, "travel_range": 150 })"), kKind850,
+         "parameters.travel_range: given twice"},
+        {document(kKind850, R"({ "overload_protection": { "levels": [ {}, { "time_s": 1, "time_s": 2 } ] } })"),
+         kKind850, "parameters.overload_protection.levels.1.time_s: given twice"},
+        {document(kKind850, R"({ "travel_range": 140, "travel\u005frange": 150 })"), kKind850,
+         "parameters.travel_range: given twice"},
+        {document(kKind850, "{}", R"(, "kind": 850)"), kKind850, "kind: given twice"},
+        // The format nests: a dotted name is a second spelling of a key.
+        {document(kKind850, R"({ "overload_protection.enabled": false })"), kKind850,
+         R"(overload_protection.enabled: a name with dots; write it nested, as "overload_protection": { "enabled": ... })"},
+        {document(kKind850, R"({ "overload_protection": { "levels.0": {} } })"), kKind850,
+         R"(overload_protection.levels.0: a name with dots; write it nested, as "levels": { "0": ... })"},
         {"[1, 2]", kKind850, "not a servo-parameters document: expected a JSON object"},
         {R"({ "format": "servo-settings", "version": 1, "kind": 850 })", kKind850,
          R"(format: expected "servo-parameters", found "servo-settings")"},
@@ -480,20 +498,20 @@ TEST(ReadableParameters, RefusedFilesNameTheKey)
         {document(kKind855, R"({ "proptl_s": 25.6 })"), kKind855, "proptl_s: 25.6 is outside 0.0..25.5"},
         // Between the range and 28.63, the text of byte 73; no byte is written as 28.64 or 28.6.
         {document(kKind850, R"({ "overload_protection": { "levels": [ { "pwm_power_percent": 28.64 } ] } })"), kKind850,
-         "overload_protection.levels.0.pwm_power_percent: 28.64 is outside 29.0..100.0"},
+         "overload_protection.levels.0.pwm_power_percent (Level 1 PWM): 28.64 is outside 29.0..100.0"},
         {document(kKind850, R"({ "overload_protection": { "levels": [ { "pwm_power_percent": 28.6 } ] } })"), kKind850,
-         "overload_protection.levels.0.pwm_power_percent: 28.6 is outside 29.0..100.0"},
+         "overload_protection.levels.0.pwm_power_percent (Level 1 PWM): 28.6 is outside 29.0..100.0"},
         {document(kKind850, R"({ "overload_protection": { "levels": [ { "pwm_power_percent": -1 } ] } })"), kKind850,
-         "overload_protection.levels.0.pwm_power_percent: -1 is outside 29.0..100.0"},
+         "overload_protection.levels.0.pwm_power_percent (Level 1 PWM): -1 is outside 29.0..100.0"},
         {document(kKind850, R"({ "overload_protection": { "levels": [ { "pwm_power_percent": 100.1 } ] } })"), kKind850,
-         "overload_protection.levels.0.pwm_power_percent: 100.1 is outside 29.0..100.0"},
+         "overload_protection.levels.0.pwm_power_percent (Level 1 PWM): 100.1 is outside 29.0..100.0"},
         {document(kKind850, R"({ "overload_protection": { "levels": [ { "time_s": 11 } ] } })"), kKind850,
-         "overload_protection.levels.0.time_s: 11 is outside 0.0..10.5"},
+         "overload_protection.levels.0.time_s (Level 1 Time): 11 is outside 0.0..10.5"},
         {document(kKind850, R"({ "overload_protection": { "levels": [ { "time_s": 26.1 } ] } })"), kKind850,
-         "overload_protection.levels.0.time_s: 26.1 is outside 0.0..10.5"},
+         "overload_protection.levels.0.time_s (Level 1 Time): 26.1 is outside 0.0..10.5"},
         {document(kKind438, R"({ "overload_protection": { "levels": [ { "time_s": 19.7 } ] } })",
                   R"(, "raw": ")" + raw438 + "\""),
-         kKind438, "overload_protection.levels.0.time_s: 19.7 is outside 0.0..19.6"},
+         kKind438, "overload_protection.levels.0.time_s (Level 1 Time): 19.7 is outside 0.0..19.6"},
         {document(kKind850, R"({ "narrow_band": true, "sanwa_ssr": true })"), kKind850,
          "sanwa_ssr: true does not go together with the other values"},
         {document(kKind850, "{}", R"(, "raw": "00ff")"), kKind850, "raw: expected 190 hex digits (95 bytes)"},

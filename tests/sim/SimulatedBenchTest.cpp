@@ -133,3 +133,23 @@ TEST(SimulatedState, RefusedStatesChangeNothing)
 }
 
 }  // namespace
+
+// A bench of a given number of servos: once the last one has left, the adapter stays empty.
+TEST(SimulatedServoBehaviour, BenchEndsAfterItsServos)
+{
+    for (std::uint64_t servos : {1, 3}) {
+        SCOPED_TRACE(servos);
+        SimulatedAdapter adapter({.replaceServoAfterWrite = true, .benchServos = servos, .servoSeed = 5});
+        std::uint64_t attached = 0;
+        for (int written = 0; written < 5; ++written) {
+            for (int i = 0; i < 10 && adapter.servoKind() == 0; ++i) adapter.transact(request(0x8A, 0, 0, 0x04));
+            if (adapter.servoKind() == 0) break;
+            ++attached;
+            const std::uint8_t travel = firstByteAt(adapter, 0x0004);
+            ASSERT_TRUE(adapter.transact(request(0xCB, 0x0004, 1, static_cast<std::uint8_t>(travel + 1))));
+            adapter.transact(request(0x8A, 0, 0, 0x04));
+        }
+        EXPECT_EQ(attached, servos);
+        EXPECT_EQ(adapter.servoKind(), 0);
+    }
+}

@@ -33,7 +33,7 @@ echo '{ "format": "servo-parameters", "version": 1, "kind": 850, "parameters": {
 cli write /tmp/travel.json
 expect cli-write-verify 0 "e:Success write parameter!" "o:Travel Range: 128 -> 140" "o:Written and verified."
 
-cli default
+cli default --yes
 expect cli-default 0 "e:Success to default!"
 
 cli flash /vm/servo-850.sfw

@@ -19,6 +19,7 @@ namespace {
 
 struct Arguments {
     std::array<std::uint8_t, 2> code{};
+    std::string codeText;  // as given, for the closing line
     std::string name;
     std::string input;
     std::string output;
@@ -69,6 +70,7 @@ std::optional<Arguments> parseArguments(int argc, char** argv)
                 return std::nullopt;
             }
             arguments.code = *code;
+            arguments.codeText = value;
             haveCode = true;
         } else if (argument.starts_with("--")) {
             std::cerr << "servo-fwpack: unknown or incomplete option " << argument << "\n";
@@ -93,8 +95,8 @@ std::optional<std::string> readFile(const std::string& path)
     return text.str();
 }
 
-// Encrypted in memory: the plain firmware never lands in a file.
-bool encrypt(const std::string& plainText, const std::string& output)
+// Encrypted in memory: the plain firmware never lands in a file. The size written, or nullopt.
+std::optional<std::size_t> encrypt(const std::string& plainText, const std::string& output)
 {
     TXAes xs1;
     xs1.SetKeyLen(kFirmwareKeyLength);
@@ -102,11 +104,12 @@ bool encrypt(const std::string& plainText, const std::string& output)
     std::vector<unsigned char> sealed;
     if (!xs1.AESEncBytes(std::span(reinterpret_cast<const unsigned char*>(plainText.data()), plainText.size()), sealed,
                          key.data()))
-        return false;
+        return std::nullopt;
     std::ofstream out(output, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(sealed.data()), static_cast<std::streamsize>(sealed.size()));
     out.close();
-    return !out.fail();
+    if (out.fail()) return std::nullopt;
+    return sealed.size();
 }
 
 }  // namespace
@@ -140,9 +143,12 @@ int main(int argc, char** argv)
         std::cerr << "servo-fwpack: " << packed.error << "\n";
         return 1;
     }
-    if (!encrypt(packed.plainText, arguments->output)) {
+    const auto size = encrypt(packed.plainText, arguments->output);
+    if (!size) {
         std::cerr << "servo-fwpack: cannot write " << arguments->output << "\n";
         return 1;
     }
+    std::cout << "Wrote " << arguments->output << " (" << *size << " bytes): firmware for " << arguments->name
+              << ", model code " << arguments->codeText << ".\n";
     return 0;
 }

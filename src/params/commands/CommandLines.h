@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/NextSteps.h"
 #include "params/commands/CommandOutcome.h"
 
 #include <QStringList>
@@ -14,8 +15,9 @@ QStringList OutcomeLines(ServoCommand command, const CommandOutcome& outcome);
 
 // Appends the outcome's lines and, when `nextStep`, after an error line what to try; after a write
 // that failed once the adapter had taken part of it, what to do about a servo that holds a mix.
+// `voice` words those two for the window or for servo-cli.
 void ReportOutcome(MessageLog& log, ServoCommand command, const CommandOutcome& outcome, bool partlyWritten,
-                   bool nextStep);
+                   bool nextStep, StepVoice voice = StepVoice::Window);
 
 // Lines logged on the way, before the outcome.
 inline const QString kHighLevelRead = QStringLiteral("High Level Read Mode!");

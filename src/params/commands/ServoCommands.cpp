@@ -90,7 +90,7 @@ ServoCommands::ServoCommands(Session& session, BlockEditor& editor, EditorChange
 CommandOutcome ServoCommands::finish(ServoCommand command, CommandOutcome outcome, bool partlyWritten)
 {
     outcome.backup = backupFile_;
-    ReportOutcome(session_.cxm1, command, outcome, partlyWritten, nextSteps_);
+    ReportOutcome(session_.cxm1, command, outcome, partlyWritten, nextSteps_, voice_);
     return outcome;
 }
 

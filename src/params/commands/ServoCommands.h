@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/NextSteps.h"
 #include "memory/ByteRoles.h"
 #include "params/commands/CommandOutcome.h"
 #include "params/commands/HighLevelFiles.h"
@@ -50,8 +51,12 @@ public:
 
     // After a write the servo took, read its parameters back and compare what was sent.
     void setVerifyWrites(bool verify) { verifyWrites_ = verify; }
-    // After an error line, add the line that says what to try.
-    void setNextSteps(bool on) { nextSteps_ = on; }
+    // After an error line, add the line that says what to try, in the words of `voice`.
+    void setNextSteps(bool on, StepVoice voice = StepVoice::Window)
+    {
+        nextSteps_ = on;
+        voice_ = voice;
+    }
 
 private:
     CommandOutcome readRecord(const ServoKind& kind, ReadMode mode, const FileChoice& dumpTo);
@@ -78,5 +83,6 @@ private:
     ParameterBackup& backup_;
     bool verifyWrites_ = false;
     bool nextSteps_ = false;
+    StepVoice voice_ = StepVoice::Window;
     QString backupFile_;  // the backup kept by the command that runs, if it kept one
 };

@@ -28,6 +28,26 @@ TEST(NextSteps, EveryErrorLineHasARowInTheTable)
     for (const QString& line : kErrorLines) EXPECT_TRUE(NextStepKnows(line)) << line.toStdString();
 }
 
+// servo-cli: the same explanation after the same line, with its commands where the window's names
+// a button.
+TEST(NextSteps, TheTerminalsWordsNameNoWindowControl)
+{
+    LinkState state;
+    int explained = 0;
+    for (const QString& line : kErrorLines) {
+        const auto window = NextStepAfter(line, state);
+        const auto terminal = NextStepAfter(line, state, StepVoice::Terminal);
+        ASSERT_EQ(window.has_value(), terminal.has_value()) << line.toStdString();
+        if (!terminal) continue;
+        ++explained;
+        for (const char* word : {"UPF", "press ", "lamp", "Shift+"})
+            EXPECT_FALSE(terminal->contains(QLatin1String(word))) << terminal->toStdString();
+    }
+    EXPECT_GT(explained, 8);
+    EXPECT_EQ(*NextStepAfter("Error Update-02 Erase error.", state, StepVoice::Terminal),
+              "The update stopped before writing: keep the servo attached and run the flash again with the same file.");
+}
+
 // An error text added to the program later is caught here too.
 TEST(NextSteps, EveryErrorTextInTheSourcesHasARow)
 {

@@ -16,10 +16,11 @@ CommandOutcome outcomeOf(Outcome what, const QString& detail = {}, const QString
     return outcome;
 }
 
-QStringList reported(ServoCommand command, const CommandOutcome& outcome, bool partly = false, bool steps = true)
+QStringList reported(ServoCommand command, const CommandOutcome& outcome, bool partly = false, bool steps = true,
+                     StepVoice voice = StepVoice::Window)
 {
     MessageLog log;
-    ReportOutcome(log, command, outcome, partly, steps);
+    ReportOutcome(log, command, outcome, partly, steps, voice);
     return log.lines();
 }
 
@@ -95,6 +96,34 @@ TEST(CommandLines, APartlyWrittenServoIsToldWhatToDo)
         EXPECT_EQ(with.last(), without.last().chopped(1) + ", or open the backup " + backup + " and write it.");
     }
     EXPECT_EQ(reported(ServoCommand::Default, outcomeOf(Outcome::Refused), true).size(), 2);
+}
+
+// servo-cli gets a next step after the same lines, from the same rows, in its own words: no
+// button, lamp or key of the window.
+TEST(CommandLines, TheTerminalIsToldWhatToTryInItsOwnWords)
+{
+    const QStringList windowWords{"press ", "Press ", "lamp", "Shift+", "open the backup"};
+    const QString backup = "/home/u/.local/share/servo-programmer/backups/SV_850HV-20260101-120000.json";
+    int steps = 0;
+    for (const ServoCommand command : {ServoCommand::Read, ServoCommand::Write, ServoCommand::HighLevelWrite,
+                                       ServoCommand::Default, ServoCommand::Restore})
+        for (int o = 0; o <= int(Outcome::Mismatch); ++o) {
+            const CommandOutcome outcome = outcomeOf(Outcome(o), {}, backup);
+            const QStringList window = reported(command, outcome, true, true);
+            const QStringList terminal = reported(command, outcome, true, true, StepVoice::Terminal);
+            ASSERT_EQ(terminal.size(), window.size()) << window.join("|").toStdString();
+            const qsizetype own = OutcomeLines(command, outcome).size();
+            for (const QString& line : terminal.mid(own))
+                for (const QString& word : windowWords)
+                    EXPECT_FALSE(line.contains(word)) << line.toStdString();
+            steps += int(window.size() - own);
+        }
+    EXPECT_GT(steps, 10);
+    EXPECT_EQ(reported(ServoCommand::Write, outcomeOf(Outcome::WriteFailed, {}, backup), true, true,
+                       StepVoice::Terminal)
+                  .last(),
+              "The servo may now hold part of the new values: run the write again once the adapter answers, or run "
+              "servo-cli restore " + backup + ".");
 }
 
 }  // namespace
