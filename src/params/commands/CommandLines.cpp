@@ -13,6 +13,7 @@ const char* const kCheckConnection =
     "Check that the servo is plugged in and the lamp at the bottom left is green, then press Write again.";
 const char* const kCheckConnectionRestore =
     "Check that the servo is plugged in and the lamp at the bottom left is green, then restore again.";
+const char* const kNothingToWrite = "Nothing to write: the servo holds these values";
 const char* const kReadNotReady = "Error 01:Please check connect of module!";
 const char* const kWaitForLamp = "Wait until the lamp at the bottom left is green (adapter connected), then press Read again.";
 
@@ -38,6 +39,7 @@ const Row kRows[] = {
      "The servo stopped answering: push its plug firmly into the adapter and press Read again."},
 
     {ServoCommand::Write, Outcome::Done, {kWriteDone}},
+    {ServoCommand::Write, Outcome::NothingToWrite, {kNothingToWrite}},
     {ServoCommand::Write, Outcome::NotReady, {kWriteNotReady}, kCheckConnection},
     {ServoCommand::Write, Outcome::Busy, {kWriteNotReady}, kCheckConnection},
     {ServoCommand::Write, Outcome::NoServo, {kWriteNotReady}, kCheckConnection},
@@ -54,6 +56,7 @@ const Row kRows[] = {
     {ServoCommand::Write, Outcome::Mismatch, {kWriteDone, kReadBackDiffers}},
 
     {ServoCommand::HighLevelWrite, Outcome::Done, {kWriteDone}},
+    {ServoCommand::HighLevelWrite, Outcome::NothingToWrite, {kNothingToWrite}},
     {ServoCommand::HighLevelWrite, Outcome::NotReady, {kWriteNotReady}, kCheckConnection},
     {ServoCommand::HighLevelWrite, Outcome::Busy, {kWriteNotReady}, kCheckConnection},
     {ServoCommand::HighLevelWrite, Outcome::NoServo, {kWriteNotReady}, kCheckConnection},
@@ -75,6 +78,7 @@ const Row kRows[] = {
      "Default again."},
 
     {ServoCommand::Restore, Outcome::Done, {kWriteDone}},
+    {ServoCommand::Restore, Outcome::NothingToWrite, {kNothingToWrite}},
     {ServoCommand::Restore, Outcome::NotReady, {kWriteNotReady}, kCheckConnectionRestore},
     {ServoCommand::Restore, Outcome::Busy, {kWriteNotReady}, kCheckConnectionRestore},
     {ServoCommand::Restore, Outcome::NoServo, {kWriteNotReady}, kCheckConnectionRestore},

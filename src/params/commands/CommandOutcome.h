@@ -18,6 +18,7 @@ enum class Outcome {
     NoServo,         // no servo kind known: nothing sent
     NotAllowed,      // the kind or the servo does not allow the command: nothing sent
     Cancelled,       // the user said no or picked no file: nothing sent
+    NothingToWrite,  // the servo already holds every byte the write would send: nothing sent, no backup
     NoAnswer,        // the servo did not answer the version query, or named no kind
     NoEditor,        // read, but the servo's kind has no parameters to show
     ReadFailed,      // the servo's parameters could not be read: nothing sent
