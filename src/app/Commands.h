@@ -12,4 +12,5 @@ struct Commands {
     std::function<void()> imgUPFClick;                  // UPF
     std::function<void()> vgcrnrbtnCornerButton9Click;  // Default
     std::function<bool()> mayClose;                     // Exit: false keeps the window open
+    std::function<void()> revert;                       // Revert to servo
 };

@@ -52,7 +52,7 @@ double LevelSpinBox::stepSize() const
 void LevelSpinBox::stepBy(int steps)
 {
     commitText();
-    model_.enterValue(model_.value() + steps * model_.step());
+    model_.stepBy(steps);
 }
 
 // Any number is acceptable as typed, also one beyond the limits: the model limits it when it is

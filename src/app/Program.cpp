@@ -39,5 +39,6 @@ Commands Program::commands()
         .imgUPFClick = [this] { commands_.update.update(); },
         .vgcrnrbtnCornerButton9Click = [this] { commands_.servo.restoreDefaults(); },
         .mayClose = [this] { return context_.changes.mayDiscardEdits(asked_); },
+        .revert = [this] { context_.changes.revertAsked(asked_, context_.session.cxm1); },
     };
 }

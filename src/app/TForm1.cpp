@@ -188,11 +188,11 @@ void TForm1::addRevert()
     btnRevert->setGeometry(577, 222, 140, 22);
     btnRevert->setCursor(Qt::PointingHandCursor);
     btnRevert->setToolTip(QStringLiteral("Show the values read from the servo again"));
-    connect(btnRevert, &QPushButton::clicked, &changes_, &EditorChanges::revert);
+    connect(btnRevert, &QPushButton::clicked, this, &TForm1::revertClick);
 
     // The same from the editor pages' context menu.
     auto* revert = new QAction(QStringLiteral("Revert to the values read from the servo"), this);
-    connect(revert, &QAction::triggered, &changes_, &EditorChanges::revert);
+    connect(revert, &QAction::triggered, this, &TForm1::revertClick);
     for (QWidget* page : {static_cast<QWidget*>(cxtbsht1), static_cast<QWidget*>(cxtbsht4)}) {
         page->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(page, &QWidget::customContextMenuRequested, this, [page, revert](const QPoint& at) {
@@ -326,8 +326,9 @@ void TForm1::showShown()
     (connected ? imgConn : imgNoConn)->move(kIndicatorLeft, kIndicatorTop);
     showStatus();
 
-    // Start values are no servo's: nothing to edit until a Read or an Open.
+    // Start values are no servo's: nothing to edit, and no value shown, until a Read or an Open.
     cxpgcntrl1->setEnabled(shown.editorFilled());
+    cxpgcntrl1->setVisible(shown.editorFilled());
     lblEditorHint->setVisible(!shown.editorFilled());
     lblEditorHint->setText(EditorHint(s_.state));
     cxpgcntrl1->setCurrentWidget(shown.activePage() == EditorPage::cxtbsht4 ? static_cast<QWidget*>(cxtbsht4)
@@ -385,6 +386,7 @@ void TForm1::imgSaveClick() { run(commands_.imgSaveClick); }
 void TForm1::imgUPFClick() { run(commands_.imgUPFClick); }
 void TForm1::vgcrnrbtnCornerButton9Click() { run(commands_.vgcrnrbtnCornerButton9Click); }
 
+void TForm1::revertClick() { run(commands_.revert); }
 void TForm1::imgExitClick() { close(); }
 
 void TForm1::img7Click() { openLink(projectLinks().img7); }

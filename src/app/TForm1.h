@@ -67,6 +67,7 @@ public slots:
     void img7Click();
     void Image1Click();
     void img8Click();
+    void revertClick();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

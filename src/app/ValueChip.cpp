@@ -5,36 +5,62 @@
 #include "params/editor/EditorControls.h"
 
 #include <QEvent>
+#include <QLineEdit>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QSlider>
 #include <QSpinBox>
+#include <algorithm>
+#include <optional>
 
 namespace {
 
-// The entry over the chip; it removes itself once it has set the bar or been cancelled.
+// The entry over the chip; it removes itself once it has set the bar or been cancelled. A value
+// outside the bar's range is refused where it is typed, never cut to one that fits: the entry
+// stays open and says the range.
 class ChipEntry : public QSpinBox {
 public:
     ChipEntry(QLabel* chip, QSlider* bar) : QSpinBox(chip->parentWidget()), bar_(bar)
     {
+        const QString name = chip->text().section(QLatin1Char(':'), 0, 0);
         setObjectName(chip->objectName() + QStringLiteral("Entry"));
-        setGeometry(chip->geometry().adjusted(0, -2, 0, 2));
         setFont(chip->font());
         setRange(bar->minimum(), bar->maximum());
         setValue(bar->value());
-        setPrefix(chip->text().section(QLatin1Char(':'), 0, 0) + QStringLiteral(": "));
+        setKeyboardTracking(false);  // the bar's value stays until a value is taken
+        setPrefix(name + QStringLiteral(": "));
         setSuffix(QStringLiteral("  (%1-%2)").arg(bar->minimum()).arg(bar->maximum()));
+        // As wide as its longest text, so that the range shows in full.
+        const QRect over = chip->geometry().adjusted(0, -2, 0, 2);
+        setGeometry(over.x(), over.y(), std::max(over.width(), sizeHint().width()), over.height());
         setToolTip(QStringLiteral("Type a value and press Enter; Escape keeps the old one"));
-        setAccessibleName(chip->text().section(QLatin1Char(':'), 0, 0));
+        setAccessibleName(name);
         setAccessibleDescription(QStringLiteral("Type a value from %1 to %2 and press Enter; Escape keeps the old one")
                                      .arg(bar->minimum())
                                      .arg(bar->maximum()));
+        refusal_ = new QLabel(parentWidget());
+        refusal_->setObjectName(objectName() + QStringLiteral("Refusal"));
+        refusal_->setFont(chip->font());
+        refusal_->setStyleSheet(QStringLiteral("background: #5c1f1f; color: white; padding: 1px 4px;"));
+        refusal_->hide();
         connect(this, &QSpinBox::editingFinished, this, [this] { close(true); });
+        connect(lineEdit(), &QLineEdit::textEdited, refusal_, &QLabel::hide);
         show();
         raise();
         setFocus(Qt::MouseFocusReason);
         selectAll();
+    }
+
+    // Any whole number may be typed; one outside the range is refused when it is taken.
+    QValidator::State validate(QString& input, int& pos) const override
+    {
+        const QValidator::State state = QSpinBox::validate(input, pos);
+        if (state != QValidator::Invalid) return state;
+        const QString number = typedText(input);
+        bool ok = false;
+        number.toInt(&ok);
+        return ok ? QValidator::Intermediate : QValidator::Invalid;
     }
 
 protected:
@@ -44,20 +70,60 @@ protected:
             close(false);
             return;
         }
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !typedValue()) {
+            refuse();
+            return;
+        }
         QSpinBox::keyPressEvent(event);
     }
 
 private:
+    QString typedText(const QString& text) const
+    {
+        QString number = text;
+        if (number.startsWith(prefix())) number.remove(0, prefix().size());
+        if (number.endsWith(suffix())) number.chop(suffix().size());
+        return number.trimmed();
+    }
+
+    // The typed number when it lies in the range.
+    std::optional<int> typedValue() const
+    {
+        bool ok = false;
+        const int typed = typedText(lineEdit()->text()).toInt(&ok);
+        if (!ok || typed < minimum() || typed > maximum()) return std::nullopt;
+        return typed;
+    }
+
+    void refuse()
+    {
+        refusal_->setText(QStringLiteral("%1 takes %2 to %3, not %4")
+                              .arg(accessibleName())
+                              .arg(minimum())
+                              .arg(maximum())
+                              .arg(typedText(lineEdit()->text())));
+        refusal_->adjustSize();
+        refusal_->move(x(), y() + height());
+        refusal_->show();
+        refusal_->raise();
+        setAccessibleDescription(refusal_->text());
+        selectAll();
+    }
+
     void close(bool apply)
     {
         if (closed_) return;
         closed_ = true;
-        if (apply && bar_) bar_->setValue(value());  // the bar's own change runs the editor's rules
+        // On leaving, an untaken text has gone back to the bar's value already.
+        if (apply && bar_)
+            if (const auto typed = typedValue()) bar_->setValue(*typed);  // the bar's own change runs the rules
         hide();
+        refusal_->deleteLater();
         deleteLater();
     }
 
     QPointer<QSlider> bar_;
+    QLabel* refusal_;
     bool closed_ = false;
 };
 

@@ -9,7 +9,8 @@
 int ExitCodeFor(Outcome outcome)
 {
     switch (outcome) {
-    case Outcome::Done: return kExitOk;
+    case Outcome::Done:
+    case Outcome::NothingToWrite: return kExitOk;
     case Outcome::FileRefused:
     case Outcome::FileFailed: return kExitFile;
     case Outcome::Mismatch: return kExitMismatch;
@@ -31,6 +32,10 @@ int FinishWrite(CliOutput& out, ServoCommand command, const CommandOutcome& outc
     case Outcome::Done:
         out.set(QStringLiteral("written"), true);
         out.line(QStringLiteral("Written and verified."));
+        return kExitOk;
+    case Outcome::NothingToWrite:
+        out.set(QStringLiteral("written"), false);
+        for (const QString& line : OutcomeLines(command, outcome)) out.line(line);
         return kExitOk;
     case Outcome::Mismatch:
         for (const QString& line : outcome.differences) CliOutput::message(line);

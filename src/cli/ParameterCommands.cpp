@@ -170,17 +170,18 @@ int RunDiffFiles(const CliOptions& options, CliOutput& out)
     StderrErrorBox errors;
     const QString& pathA = options.files[0];
     const QString& pathB = options.files[1];
-    // A readable file says its kind; a .svo of 95 bytes does not, and takes the other file's.
+    // A readable file says its kind; a .svo of 95 bytes may name it in its servo name, else it
+    // takes the other file's.
     const bool bSaysKind = IsReadableFile(pathB) && !IsReadableFile(pathA);
     FileImage b;
     if (bSaysKind) {
         b = LoadFileImage(pathB, 0, nullptr, RawUse::Start, errors);
         if (b.outcome != Outcome::Done) return out.fail(ExitCodeFor(b.outcome), b.error);
     }
-    const FileImage a = LoadFileImage(pathA, b.image.kind, nullptr, RawUse::Start, errors);
+    const FileImage a = LoadFileImage(pathA, 0, nullptr, RawUse::Start, errors, b.image.kind);
     if (a.outcome != Outcome::Done) return out.fail(ExitCodeFor(a.outcome), a.error);
     if (!bSaysKind) {
-        b = LoadFileImage(pathB, IsReadableFile(pathB) ? 0 : a.image.kind, nullptr, RawUse::Start, errors, a.image.kind);
+        b = LoadFileImage(pathB, 0, nullptr, RawUse::Start, errors, a.image.kind);
         if (b.outcome != Outcome::Done) return out.fail(ExitCodeFor(b.outcome), b.error);
     }
     if (a.image.kind != b.image.kind)

@@ -1,6 +1,7 @@
 #include "files/FileImages.h"
 
 #include "files/FileAccess.h"
+#include "memory/ServoIdentity.h"
 #include "memory/ServoKinds.h"
 #include "params/editor/HeadlessEditor.h"
 
@@ -23,24 +24,38 @@ FileImage refused(Outcome outcome, const QString& error)
     return file;
 }
 
+// The kind the servo name in a block-long file names; 0 for none.
+std::int32_t namedKind(const QByteArray& content)
+{
+    if (content.size() != kBlockLength) return kKindNone;
+    return KindNamedInBlock(reinterpret_cast<const std::uint8_t*>(content.constData()));
+}
+
 FileImage loadSvo(const QString& path, std::int32_t kind, ErrorBox& errors, std::int32_t kindHint)
 {
     // One byte more than a block tells a longer file from one of the right length.
     const auto content = ReadFileStart(path, kBlockLength + 1, errors);
     if (!content) return refused(Outcome::FileFailed, QStringLiteral("%1: cannot be read.").arg(path));
+    const std::int32_t named = namedKind(*content);
     if (kind == kKindNone) {
-        // The length is all a .svo says of its kind: the hint where it fits, else the first kind
-        // with an editor whose image is that long.
+        // The length is all a .svo says of its kind, besides a servo's name it may hold: the named
+        // kind, else the hint where it fits, else the first kind with an editor whose image is that long.
         const auto fits = [&](const ServoKind& k) { return k.hasEditor && k.parameters.length == content->size(); };
+        const ServoKind* byName = FindServoKind(named);
         const ServoKind* hinted = FindServoKind(kindHint);
         const auto kinds = ServoKinds();
         const auto byLength = std::find_if(kinds.begin(), kinds.end(), fits);
-        kind = hinted && fits(*hinted) ? hinted->code : byLength != kinds.end() ? byLength->code : kindHint;
+        kind = byName && fits(*byName)    ? byName->code
+               : hinted && fits(*hinted)  ? hinted->code
+               : byLength != kinds.end() ? byLength->code
+                                          : kindHint;
     }
     const qsizetype expected = ParameterImageLength(kind);
     if (content->size() != expected)
         return refused(Outcome::FileRefused, QStringLiteral("%1: not a parameter file of a kind-%2 servo (%3 bytes, not %4).")
                                                  .arg(path).arg(kind).arg(content->size()).arg(expected));
+    if (named != kKindNone && named != kind)
+        return refused(Outcome::FileRefused, OtherKindLine(path, named, kind));
     FileImage file;
     file.image.kind = kind;
     std::copy_n(content->constData(), expected, file.image.bytes.begin());
@@ -103,6 +118,14 @@ std::optional<QString> otherServo(const QString& path, const FileImage& file, co
 }
 
 }  // namespace
+
+QString OtherKindLine(const QString& path, std::int32_t fileKind, std::int32_t servoKind)
+{
+    return QStringLiteral("%1 was saved from a kind-%2 servo, and the servo is of kind %3: they are of different kinds.")
+        .arg(path)
+        .arg(fileKind)
+        .arg(servoKind);
+}
 
 bool IsReadableFile(const QString& path)
 {

@@ -13,6 +13,9 @@ class ErrorBox;
 
 bool IsReadableFile(const QString& path);  // a name ending in .json
 
+// Why a .svo saved from a servo of `fileKind` is refused for one of `servoKind`.
+QString OtherKindLine(const QString& path, std::int32_t fileKind, std::int32_t servoKind);
+
 // A parameter file as an image.
 struct FileImage {
     Outcome outcome = Outcome::Done;  // Done, FileRefused or FileFailed
@@ -22,8 +25,9 @@ struct FileImage {
     ServoDescription servo;           // what a .json says of its servo
 };
 
-// A .svo or .json file as an image of `kind`; kind 0 takes the file's own kind (a 95-byte .svo,
-// which does not say, is taken as kind 850 unless `kindHint` says 855). A .json's named
+// A .svo or .json file as an image of `kind`; kind 0 takes the file's own kind (a 95-byte .svo
+// is taken as the kind its servo name names, else as kind 850 unless `kindHint` says 855). A .svo
+// whose servo name names another kind than `kind` is refused. A .json's named
 // parameters apply on top of `base` (the servo's present image; may be null when raw is used).
 FileImage LoadFileImage(const QString& path, std::int32_t kind, const std::uint8_t* base, RawUse rawUse,
                         ErrorBox& errors, std::int32_t kindHint = 0);

@@ -6,6 +6,8 @@
 #include "files/ReadableParameters.h"
 #include "files/ServoFacts.h"
 #include "link/Session.h"
+#include "memory/ServoIdentity.h"
+#include "memory/ServoKinds.h"
 #include "params/commands/KindParameters.h"
 #include "params/editor/EditorChanges.h"
 #include "params/editor/HeadlessEditor.h"
@@ -21,6 +23,12 @@ const QString kNoKindToOpen = QStringLiteral("No servo kind known: nothing opene
 const QString kNothingRead = QStringLiteral(
     "Nothing opened: this servo's parameters have not been read yet, and the file's values apply to them. "
     "Press Read, then Open the file again.");
+
+const QString kOtherKindQuestion = QStringLiteral(
+    "%1 was saved from a kind-%2 servo, and the servo here is of kind %3. Its bytes mean other settings on a "
+    "kind-%3 servo. Open it for this kind-%3 servo anyway?");
+const QString kOpenAnyway = QStringLiteral("Open anyway");
+const QString kCancel = QStringLiteral("Cancel");
 
 QString SavedLine(const QString& path) { return QStringLiteral("Saved %1").arg(QDir::toNativeSeparators(path)); }
 
@@ -61,6 +69,13 @@ void ParameterFiles::openFile()
         session_.cxm1.append(kWrongLength);
         return;
     }
+    // The file carries no kind, but the servo name it holds may tell another kind's.
+    const std::int32_t named =
+        expected == kBlockLength ? KindNamedInBlock(reinterpret_cast<const std::uint8_t*>(content->constData())) : 0;
+    if (kind != kKindNone && named != kKindNone && named != kind &&
+        !questions_.ask(kOtherKindQuestion.arg(QDir::toNativeSeparators(*path)).arg(named).arg(kind),
+                        kOpenAnyway, kCancel))
+        return;
     if (!changes_.mayDiscardEdits(questions_)) return;
     std::copy_n(content->constData(), expected, workingBlock_.begin());
     editor_.ShowParameters(kind, workingBlock_.data());
@@ -78,7 +93,13 @@ void ParameterFiles::saveFile()
 
     const std::int32_t kind = session_.state.ServoKind;
     // Assembled in a copy so that a file that cannot be created leaves the working block as it was.
-    const WorkingBlock image = assembled();
+    WorkingBlock image = assembled();
+    // A .svo says where it came from only through the servo's own name and date in its bytes.
+    if (const std::uint8_t* servo = servoBytes()) {
+        const auto roles = FindServoKind(kind)->imageRoles();
+        for (std::size_t i = 0; i < roles.size(); ++i)
+            if (roles[i] == ByteRole::Identity) image[i] = servo[i];
+    }
     const QByteArray content =
         IsReadableFile(*path) ? readableDocument()
                           : QByteArray(reinterpret_cast<const char*>(image.data()), ParameterImageLength(kind));

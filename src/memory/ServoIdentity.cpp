@@ -2,7 +2,10 @@
 
 #include "memory/MemoryMap.h"
 #include "memory/ProductionDate.h"
+#include "memory/ServoKinds.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 std::string NameText(const std::uint8_t* nameBytes)
@@ -30,4 +33,17 @@ ServoIdentity IdentityFrom438(const std::uint8_t* record)
     return {NameText(record + identity438::Name),
             DateText(PackedProductionDate(ReadWord(record + identity438::PackedDate))),
             FirmwareText438(record[identity438::Firmware1], record[identity438::Firmware2])};
+}
+
+std::int32_t KindNamedInBlock(const std::uint8_t* block)
+{
+    const std::string name = NameText(block + block850::Name);
+    const auto isDigit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+    const auto first = std::find_if(name.begin(), name.end(), isDigit);
+    const auto end = std::find_if_not(first, name.end(), isDigit);
+    constexpr std::ptrdiff_t kCodeDigits = 3;
+    if (end - first < kCodeDigits) return kKindNone;
+    const std::int32_t code = std::stoi(std::string(first, first + kCodeDigits));
+    const ServoKind* kind = FindServoKind(code);
+    return kind && kind->parameters.length == kBlockLength ? code : kKindNone;
 }

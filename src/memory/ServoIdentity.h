@@ -23,3 +23,10 @@ ServoIdentity IdentityFromBlock(const VersionAnswer& answer, const std::uint8_t*
 
 // Kind 438: from the 13-byte identity record.
 ServoIdentity IdentityFrom438(const std::uint8_t* record);
+
+// The kind a 95-byte parameter block names in its name bytes: the first three digits of the name's
+// first run of digits ("SV*850HV" names 850), when they are the code of a kind whose parameter
+// image is such a block. 0 when the name names none (a block that was never a servo's, a name
+// without a model number). A plain parameter file carries no kind of its own: this is the only
+// place it shows where it came from.
+std::int32_t KindNamedInBlock(const std::uint8_t* block);

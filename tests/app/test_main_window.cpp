@@ -150,7 +150,7 @@ private slots:
     {
         QStringList ran;
         auto note = [&ran](const char* name) { return [&ran, name] { ran.append(QLatin1String(name)); }; };
-        Commands commands{note("Read"), note("Write"), note("Open"), note("Save"), note("UPF"), note("Default"), {}};
+        Commands commands{note("Read"), note("Write"), note("Open"), note("Save"), note("UPF"), note("Default"), {}, {}};
         WindowHarness h({}, true, commands);
         // A servo whose gates are open, so that every button takes its click.
         LinkState& state = h.context->session.state;
@@ -303,10 +303,15 @@ private slots:
         h.context->start();
         QVERIFY(!f.cxpgcntrl1->isEnabled());
         QVERIFY(f.lblEditorHint->isVisible());
+        // No start value shows as if it were a servo's: only the hint.
+        QVERIFY(!f.cxpgcntrl1->isVisible());
+        for (const QLabel* label : f.findChildren<QLabel*>())
+            QVERIFY2(!label->isVisible() || !label->text().contains(QLatin1String("Travel Range")), qPrintable(label->text()));
 
         h.controller->plugIn();
         QTRY_COMPARE(h.shownLog().value(2), QStringLiteral("Servo plug-in!"));  // the poll shows its values
         QVERIFY(f.cxpgcntrl1->isEnabled());
+        QVERIFY(f.cxpgcntrl1->isVisible());
         QVERIFY(!f.lblEditorHint->isVisible());
 
         h.controller->unplug();  // the values stay to be saved or written to the next servo

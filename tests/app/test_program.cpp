@@ -97,6 +97,12 @@ class ProgramTest : public QObject {
         Program program;
     };
 
+    static void editTravel(Program& program)
+    {
+        TrackBar& travel = program.context().editor.rztrAngle;
+        travel.setPosition(travel.position() == 77 ? 78 : 77);
+    }
+
     // Backups of every test go here, not to the user's data folder.
     QTemporaryDir home_;
 
@@ -122,6 +128,7 @@ private slots:
              {QStringLiteral("Success to default!"), QStringLiteral("Success read parameter!")}},
         };
         qsizetype count = 0;
+        editTravel(run.program);  // Write backs up and sends only what changes the servo
         for (const auto& c : cases) {
             const QByteArray before = rawOf(run.servoBlock());
             run.click(c.button);
@@ -154,6 +161,7 @@ private slots:
         qputenv("XDG_DATA_HOME", blocked.toLocal8Bit());
         Running run(data.filePath(QStringLiteral("trace")));
         QVERIFY(run.ready());
+        editTravel(run.program);
         for (const char* button : {"vgcrnrbtnCornerButton2", "vgcrnrbtnCornerButton9"}) {
             run.click(button);
             QVERIFY2(run.lines().last().startsWith(QStringLiteral("Nothing sent: the backup could not be saved (")),
@@ -176,12 +184,12 @@ private slots:
         QVERIFY(run.ready());
         run.click("vgcrnrbtnCornerButton1");
         QCOMPARE(run.lines().last(), QStringLiteral("Success read parameter!"));
-        // Nothing changed in the editor: what the servo keeps is what was sent.
+        // Nothing changed in the editor: nothing is sent.
         run.click("vgcrnrbtnCornerButton2");
-        QCOMPARE(run.lines().last(), QStringLiteral("Success write parameter!"));
+        QCOMPARE(run.lines().last(), QStringLiteral("Nothing to write: the servo holds these values"));
+        QCOMPARE(run.sent(0xCB), 0);
 
-        ParameterEditor& editor = run.program.context().editor;
-        editor.rztrAngle.setPosition(editor.rztrAngle.position() == 77 ? 78 : 77);
+        editTravel(run.program);
         run.click("vgcrnrbtnCornerButton2");
         const QStringList lines = run.lines();
         QCOMPARE(lines.at(lines.size() - 2), QStringLiteral("Success write parameter!"));
@@ -199,6 +207,7 @@ private slots:
         QVERIFY(run.ready());
         QTRY_VERIFY(!run.program.session().state.PollBusy);
         run.program.context().poll.tmr1.stop();  // no poll report between the write's own
+        editTravel(run.program);
         run.adapter->injectFault(Fault::Refused, 4);  // two reads for the present bytes, then the second chunk
         QTest::mouseClick(run.program.window().findChild<QPushButton*>(QStringLiteral("vgcrnrbtnCornerButton2")),
                           Qt::LeftButton);
@@ -277,7 +286,8 @@ private slots:
             QString lastLine;
         } cases[] = {
             {"vgcrnrbtnCornerButton1", QStringLiteral("Success read parameter!")},
-            {"vgcrnrbtnCornerButton2", QStringLiteral("Success write parameter!")},
+            // The editor holds what the servo holds.
+            {"vgcrnrbtnCornerButton2", QStringLiteral("Nothing to write: the servo holds these values")},
             // Default reads the restored parameters back.
             {"vgcrnrbtnCornerButton9", QStringLiteral("Success read parameter!")},
         };

@@ -116,6 +116,62 @@ private slots:
         QTRY_VERIFY(!p.findChild<QSpinBox*>(QStringLiteral("lbl4Entry")));
     }
 
+    // A typed value outside the bar's range is refused in the entry, which says the range; the bar
+    // keeps its value until one within it is taken.
+    void aTypedValueOutsideTheRangeIsRefusedWhereItIsTyped_data()
+    {
+        QTest::addColumn<QString>("chip");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("accepted");
+        QTest::newRow("travel above") << "lbl2" << "300" << "Travel Range takes 1 to 255, not 300" << "200";
+        QTest::newRow("travel zero") << "lbl2" << "0" << "Travel Range takes 1 to 255, not 0" << "1";
+        QTest::newRow("neutral below") << "lbl6" << "-128" << "Servo Neutral takes -127 to 127, not -128" << "-127";
+        QTest::newRow("damping above") << "lbl4" << "601" << "Damping Factor takes 50 to 600, not 601" << "600";
+    }
+
+    void aTypedValueOutsideTheRangeIsRefusedWhereItIsTyped()
+    {
+        QFETCH(QString, chip);
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        QFETCH(QString, accepted);
+        WindowHarness h;
+        h.editorHoldsValues();
+        h.form->show();
+        const ParamPage& p = *h.form->cxtbsht1;
+        auto* label = p.findChild<QLabel*>(chip);
+        const QSlider* bar = chip == "lbl2" ? p.rztrAngle : chip == "lbl6" ? p.rztrNeutral : p.rztrDamping;
+        const int before = bar->value();
+
+        QTest::mouseClick(label, Qt::LeftButton);
+        auto* entry = p.findChild<QSpinBox*>(chip + "Entry");
+        QVERIFY(entry);
+        QLineEdit* line = entry->findChild<QLineEdit*>();
+        // The range shows in full.
+        const QString range = QStringLiteral("(%1-%2)").arg(bar->minimum()).arg(bar->maximum());
+        QVERIFY(entry->text().endsWith(range));
+        QVERIFY(line->fontMetrics().horizontalAdvance(line->text()) <= line->width());
+
+        line->selectAll();
+        QTest::keyClicks(line, typed);
+        QCOMPARE(entry->cleanText(), typed);  // typed as it is, not cut to fit
+        QTest::keyClick(entry, Qt::Key_Return);
+        QCOMPARE(bar->value(), before);
+        QCOMPARE(p.findChild<QSpinBox*>(chip + "Entry"), entry);
+        auto* said = p.findChild<QLabel*>(chip + "EntryRefusal");
+        QVERIFY(said && said->isVisible());
+        QCOMPARE(said->text(), refusal);
+
+        line->selectAll();
+        QTest::keyClicks(line, accepted);
+        QVERIFY(!said->isVisible());
+        QTest::keyClick(entry, Qt::Key_Return);
+        QCOMPARE(bar->value(), accepted.toInt());
+        QTRY_VERIFY(!p.findChild<QSpinBox*>(chip + "Entry"));
+        QTRY_VERIFY(!p.findChild<QLabel*>(chip + "EntryRefusal"));
+    }
+
     void levelEditorTakesTypedAndSteppedInput()
     {
         WindowHarness h;
@@ -129,17 +185,16 @@ private slots:
             spin->findChild<QLineEdit*>()->setText(text);
             QTest::keyClick(spin, Qt::Key_Return);
         };
-        type(QStringLiteral("55.5"));
-        QCOMPARE(model.value(), 55.5);
-        QCOMPARE(spin->text(), QStringLiteral("55.5 %"));
+        type(QStringLiteral("55.5"));  // the value of the byte it is written as
+        QCOMPARE(spin->text(), QStringLiteral("55.3 %"));
         type(QStringLiteral("150 %"));  // limited to the range
         QCOMPARE(model.value(), 100.0);
         type(QStringLiteral("1..2"));   // no number: the value stays
         QCOMPARE(model.value(), 100.0);
         QCOMPARE(spin->text(), QStringLiteral("100.0 %"));
 
-        QTest::keyClick(spin, Qt::Key_Down);
-        QCOMPARE(model.value(), 99.9);
+        QTest::keyClick(spin, Qt::Key_Down);  // one byte down
+        QCOMPARE(spin->text(), QStringLiteral("99.6 %"));
 
         // A value from a display keeps all its digits, also when the user only passes through.
         model.setValue(100 * 100 / 255.0);
@@ -192,21 +247,23 @@ private slots:
         QCOMPARE(int(out[58]), 255);
 
         // Stepping works from it and comes back to it.
-        QTest::keyClick(power, Qt::Key_Up);
-        QCOMPARE(power->text(), QStringLiteral("28.7 %"));
+        QTest::keyClick(power, Qt::Key_Up);  // one byte up
+        QCOMPARE(power->text(), QStringLiteral("29.0 %"));
         QTest::keyClick(power, Qt::Key_Down);
         QCOMPARE(e.edtL3PWM.value(), held);
 
-        // A level within the range gives the field its design limits back.
+        // A level within the range gives the field its limits back: the values of the bytes its
+        // design range is written as, 29 % as byte 73 and 10.5 s as byte 102.
         block[57] = 74;
         block[58] = 14;
         h.context->blockEditor.ShowParameters850(block.data());
         QCOMPARE(power->text(), QStringLiteral("29.0 %"));
-        QCOMPARE(power->property("minimum").toDouble(), 29.0);
-        QCOMPARE(p.edtL3Time->property("maximum").toDouble(), 10.5);
+        QCOMPARE(power->property("minimum").toDouble(), held);
+        QCOMPARE(p.edtL3Time->property("maximum").toDouble(), 102 * 0.102);
         power->findChild<QLineEdit*>()->setText(QStringLiteral("20"));
         QTest::keyClick(power, Qt::Key_Return);
-        QCOMPARE(e.edtL3PWM.value(), 29.0);
+        QCOMPARE(e.edtL3PWM.value(), held);
+        QCOMPARE(power->text(), QStringLiteral("28.6 %"));
     }
 
     void levelEditorUsesAsciiDigitsAndTheLocaleSeparator_data()
@@ -233,15 +290,17 @@ private slots:
             spin->findChild<QLineEdit*>()->setText(text);
             QTest::keyClick(spin, Qt::Key_Return);
         };
-        type(QStringLiteral("2") + point + QStringLiteral("5"));
-        QCOMPARE(model.value(), 2.5);
-        QCOMPARE(spin->text(), QStringLiteral("2") + point + QStringLiteral("5 S"));
-        QTest::keyClick(spin, Qt::Key_Up);
-        QCOMPARE(spin->text(), QStringLiteral("2") + point + QStringLiteral("7 S"));
-        // The locale's own digits are read too, and shown back in ASCII.
-        type(QLocale().toString(3.5, 'f', 1));
-        QCOMPARE(model.value(), 3.5);
+        // Typed and stepped values are those of the bytes: 3.5 s is byte 34 (3.468 s).
+        type(QStringLiteral("3") + point + QStringLiteral("5"));
+        QCOMPARE(model.value(), 34 * 0.102);
         QCOMPARE(spin->text(), QStringLiteral("3") + point + QStringLiteral("5 S"));
+        QTest::keyClick(spin, Qt::Key_Up);
+        QCOMPARE(model.value(), 35 * 0.102);
+        QCOMPARE(spin->text(), QStringLiteral("3") + point + QStringLiteral("6 S"));
+        // The locale's own digits are read too, and shown back in ASCII.
+        type(QLocale().toString(2.5, 'f', 1));
+        QCOMPARE(model.value(), 24 * 0.102);
+        QCOMPARE(spin->text(), QStringLiteral("2") + point + QStringLiteral("4 S"));
 
         QString typing = QStringLiteral("1.5");  // the C point is no separator in these locales
         int cursor = 3;

@@ -103,7 +103,8 @@ private slots:
             {Qt::Key_R, "vgcrnrbtnCornerButton1", "Ctrl+R",
              [&] { return r.log().last() == QStringLiteral("Success read parameter!"); }},
             {Qt::Key_W, "vgcrnrbtnCornerButton2", "Ctrl+W",
-             [&] { return r.log().last() == QStringLiteral("Success write parameter!"); }},
+             // The editor holds what the servo holds.
+             [&] { return r.log().last() == QStringLiteral("Nothing to write: the servo holds these values"); }},
             {Qt::Key_O, "vgcrnrbtnCornerButton3", "Ctrl+O", [&] { return r.dialogs.shown.endsWith(QStringLiteral("open")); }},
             {Qt::Key_S, "vgcrnrbtnCornerButton4", "Ctrl+S", [&] { return r.dialogs.shown.endsWith(QStringLiteral("save")); }},
             {Qt::Key_Q, "vgcrnrbtnCornerButton6", "Ctrl+Q", [&] { return !r.window().isVisible(); }},
@@ -244,7 +245,20 @@ private slots:
         QCOMPARE(r.answers.asked.size(), 1);
         QVERIFY(r.window().isVisible());
 
+        // Revert asks first, naming the edit; No keeps it.
+        const int edited = page.rztrAngle->value();
         QTest::mouseClick(revert, Qt::LeftButton);
+        QCOMPARE(r.answers.asked.size(), 2);
+        QVERIFY2(r.answers.asked[1].contains(QStringLiteral("Travel Range %1").arg(edited)), qPrintable(r.answers.asked[1]));
+        QCOMPARE(page.rztrAngle->value(), edited);
+        QVERIFY(revert->isVisible());
+
+        r.answers.answer = true;
+        QTest::mouseClick(revert, Qt::LeftButton);
+        QCOMPARE(r.answers.asked.size(), 3);
+        QCOMPARE(r.log().last(), QStringLiteral("Reverted to the values read from the servo: Travel Range %1 → %2")
+                                     .arg(edited)
+                                     .arg(servoText));
         QCOMPARE(page.rztrAngle->value(), servoTravel);
         QVERIFY(!page.lbl2->property("marked").toBool());
         QCOMPARE(page.lbl2->toolTip(), QStringLiteral("Click to type a value"));  // the chip's own tip is back
@@ -252,7 +266,7 @@ private slots:
 
         // Nothing unwritten: Exit closes without a question.
         QTest::mouseClick(r.button("vgcrnrbtnCornerButton6"), Qt::LeftButton);
-        QCOMPARE(r.answers.asked.size(), 1);
+        QCOMPARE(r.answers.asked.size(), 3);
         QVERIFY(!r.window().isVisible());
     }
 

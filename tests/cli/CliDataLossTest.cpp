@@ -72,6 +72,11 @@ TEST_P(WriteIntoAPlaceThatCannotBeWritten, KeepsTheOldFileAndSaysSo)
     if (backup) cli.setDataHome(dir);
     if (t.writer == Writer::LoadSvcBackup) {
         ASSERT_EQ(cli.simulated({QStringLiteral("dump-svc"), QStringLiteral("dump.svc")}).exitCode, 0);
+        // The servo then holds other values, so that the load has something to change.
+        cli.write(QStringLiteral("travel.json"), kPartialTravel);
+        ASSERT_EQ(cli.simulated({QStringLiteral("write"), QStringLiteral("travel.json"), QStringLiteral("--no-backup")})
+                      .exitCode,
+                  0);
     }
     const bool blocked = t.fullDisk ? disk.fill() : unwritable.seal(inDir);
     if (!blocked) GTEST_SKIP() << "the target could not be made unwritable";

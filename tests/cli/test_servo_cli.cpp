@@ -138,7 +138,8 @@ TEST_F(ServoCli, ReadToJsonThenWriteChangesNoByte)
         ASSERT_EQ(write.exitCode, 0) << kind << write.err.toStdString();
         const QJsonObject document = parseJson(write.out);
         EXPECT_TRUE(document[QStringLiteral("changes")].toArray().isEmpty()) << kind;
-        EXPECT_TRUE(document[QStringLiteral("written")].toBool()) << kind;
+        // The servo holds the file's values already: nothing is sent.
+        EXPECT_FALSE(document[QStringLiteral("written")].toBool()) << kind;
         EXPECT_EQ(cli.memory(), before) << kind;
     }
 }
@@ -472,10 +473,11 @@ TEST_F(ServoCli, BackupsBeforeEachChangingCommand)
     cli.write(QStringLiteral("travel.json"), kPartialTravel);
     ASSERT_EQ(cli.simulated({QStringLiteral("dump-svc"), QStringLiteral("dump.svc")}).exitCode, 0);
 
+    // Each changes the servo: load-svc puts back the bytes the write changed.
     const QList<QStringList> commands = {
         {QStringLiteral("write"), QStringLiteral("travel.json")},
-        {QStringLiteral("default"), QStringLiteral("--yes")},
         {QStringLiteral("load-svc"), QStringLiteral("dump.svc")},
+        {QStringLiteral("default"), QStringLiteral("--yes")},
     };
     qsizetype expected = 0;
     for (const QStringList& command : commands) {

@@ -114,21 +114,50 @@ TEST(OpenCommand, OpenedValuesMayBeWrittenIntoAServoWhoseParametersWereNotRead)
     EXPECT_EQ(rig.servoBytes(4, 1), std::vector<std::uint8_t>{99}) << "the opened values reached the servo";
 }
 
-TEST(OpenCommand, AKind850FileOpensAsKind855)
+// A .svo carries no kind, but Save leaves the servo's own name in it, whatever the working block
+// held: a file from a servo of another kind opens only after a question that names both kinds.
+TEST(OpenCommand, AKind850FileOpensAsKind855AfterAQuestion)
 {
     FilesRig from(850);
-    WriteButton(from.commands, from.keyboard);
+    from.workingBlock.fill(0);  // as at start: no Write or Open put the servo's bytes there
     from.dialogs.answers = {from.path("s.svo")};
     from.files.saveFile();
     const QByteArray saved = from.readFile("s.svo");
     ASSERT_EQ(saved.size(), 95);
+    const auto name = from.servoBytes(64, 8);
+    EXPECT_EQ(saved.mid(64, 8), QByteArray(reinterpret_cast<const char*>(name.data()), 8));
 
-    FilesRig to(855);
-    to.dialogs.answers = {to.writeFile("s.svo", saved)};
-    to.files.openFile();
-    EXPECT_EQ(to.log().value(0), "Loaded " + to.path("s.svo") + ": press Write to send it to the servo");
-    EXPECT_FALSE(to.log().contains(kWrongLength));
-    EXPECT_EQ(to.editor.rztr3.position(), std::uint8_t(saved[18]));
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "yes" : "no");
+        FilesRig to(855);
+        to.questions.answer = yes;
+        const WorkingBlock before = to.workingBlock;
+        const WorkingBlock shown = to.editorFingerprint();
+        to.dialogs.answers = {to.writeFile("s.svo", saved)};
+        to.files.openFile();
+        ASSERT_EQ(to.questions.asked.size(), 1);
+        EXPECT_TRUE(to.questions.asked[0].contains("kind-850")) << to.questions.asked[0].toStdString();
+        EXPECT_TRUE(to.questions.asked[0].contains("kind 855")) << to.questions.asked[0].toStdString();
+        if (!yes) {
+            EXPECT_TRUE(to.log().isEmpty());
+            EXPECT_EQ(to.workingBlock, before);
+            EXPECT_EQ(to.editorFingerprint(), shown);
+            continue;
+        }
+        EXPECT_EQ(to.log().value(0), "Loaded " + to.path("s.svo") + ": press Write to send it to the servo");
+        EXPECT_EQ(to.editor.rztr3.position(), std::uint8_t(saved[18]));
+    }
+
+    // A file of the servo's own kind, or one whose name names no kind, opens without a question.
+    for (const QByteArray& name : {QByteArray("SV855A1Z"), QByteArray(8, '\0')}) {
+        FilesRig to(855);
+        QByteArray file = saved;
+        file.replace(64, 8, name);
+        to.dialogs.answers = {to.writeFile("own.svo", file)};
+        to.files.openFile();
+        EXPECT_TRUE(to.questions.asked.isEmpty());
+        EXPECT_EQ(to.editor.rztr3.position(), std::uint8_t(saved[18]));
+    }
 }
 
 TEST(SaveCommand, StoresTheEditorsValuesOverTheWorkingBlock)
@@ -140,7 +169,10 @@ TEST(SaveCommand, StoresTheEditorsValuesOverTheWorkingBlock)
         rig.files.saveFile();
 
         const qsizetype length = kind == 438 ? 22 : 95;
-        const WorkingBlock expected = rig.editorFingerprint();
+        WorkingBlock expected = rig.editorFingerprint();
+        // ... but for the servo's own date (48-50) and name (64-71), which say where the file came from.
+        if (kind != 438)
+            for (const std::size_t i : {48u, 49u, 50u, 64u, 65u, 66u, 67u, 68u, 69u, 70u, 71u}) expected[i] = rig.servoBytes(0, 95)[i];
         EXPECT_EQ(rig.readFile("s.svo"), bytesOf(expected, length)) << kind;
         EXPECT_EQ(rig.workingBlock, expected) << kind;
         EXPECT_EQ(rig.log(), QStringList{"Saved " + rig.path("s.svo")}) << kind;
@@ -367,8 +399,8 @@ TEST(ReadableFiles, SaveThenOpenIsByteExact)
         SCOPED_TRACE(kind);
         FilesRig rig(kind);
         const qsizetype length = ParameterImageLength(kind);
-        WriteButton(rig.commands, rig.keyboard);  // the working block now holds the servo's bytes
         const auto servo = rig.servoBytes(kind == 438 ? 0x55A7 : 0, std::size_t(length));
+        std::copy(servo.begin(), servo.end(), rig.workingBlock.begin());  // as a Write leaves it
         rig.editor.rztrAngle.setPosition(42);
         rig.dialogs.answers = {rig.path("p.json")};
         rig.files.saveFile();

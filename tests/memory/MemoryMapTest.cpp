@@ -42,6 +42,25 @@ TEST(NameText, StarsBecomeSpacesAndZeroEndsTheName)
     for (const auto& c : cases) EXPECT_EQ(NameText(c.bytes.data()), c.text);
 }
 
+TEST(ServoIdentity, TheNameOfABlockNamesItsKindWhereItHoldsAModelNumber)
+{
+    const struct {
+        const char* name;  // 8 bytes at most; the rest of the name bytes zero
+        std::int32_t kind;
+    } cases[] = {
+        {"SV*850HV", 850}, {"SV855", 855}, {"SV760", 760},
+        {"SV855850", 855},  // the first run of digits: a serial after the model does not count
+        {"SV850A1Z", 850}, {"SV*85*0", 0}, {"SV438", 0},  // a 438's parameters are no block
+        {"SV999", 0},      {"SERVO", 0},   {"", 0},      {"S85", 0},
+    };
+    for (const auto& c : cases) {
+        std::array<std::uint8_t, 95> block{};
+        const std::string name = c.name;
+        std::copy(name.begin(), name.end(), block.begin() + 64);
+        EXPECT_EQ(KindNamedInBlock(block.data()), c.kind) << c.name;
+    }
+}
+
 TEST(ProductionDate, BlockAndPackedFormsGiveTheDateText)
 {
     EXPECT_EQ(DateText(PackedProductionDate(0x2A6F)), "2021/3/15");

@@ -144,7 +144,11 @@ const std::vector<Step> kSteps = {
      {{cmdVersion, "Error 02:Please check connect of module!"}, {cmdReadMemory, "Error 03:Can't read parameter!"}},
      {}},
     {"write",
-     [](UntrustedRig& r) { r.commands.writeEditor(); },
+     [](UntrustedRig& r) {
+         // An edit of each page, so that there is something to write.
+         for (TrackBar* bar : {&r.editor.rztrDamping, &r.editor.rztr2}) bar->setPosition(bar->position() ^ 1);
+         r.commands.writeEditor();
+     },
      {{cmdReadMemory, "Error 04:Can't read parameter!"}, {cmdWriteMemory, "Error 06:Can't write parameter!"}},
      {}},
     {"default",
@@ -183,6 +187,7 @@ const QStringList kKnownLines = {
     "Nothing written: the editor still holds another servo's values. Read this servo or open a file first.",
     "Nothing written: after Default the servo's values could not be read back, so the editor may hold the old "
     "ones. Press Read first.",
+    "Nothing to write: the servo holds these values",
     "High Level Read Mode!", "High Level Write Mode!", "Error 506:Can't write parameter!",
     "Error 507:Can't write parameter!", PartlyWrittenLine("Error 06:Can't write parameter!"),
     PartlyWrittenLine("Error 507:Can't write parameter!"), "Default: nothing done, no adapter is ready.",

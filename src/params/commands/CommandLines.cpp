@@ -13,6 +13,7 @@ const char* const kCheckConnection =
     "Check that the servo is plugged in and the lamp at the bottom left is green, then press Write again.";
 const char* const kCheckConnectionRestore =
     "Check that the servo is plugged in and the lamp at the bottom left is green, then restore again.";
+const char* const kNothingToWrite = "Nothing to write: the servo holds these values";
 const char* const kReadNotReady = "Error 01:Please check connect of module!";
 const char* const kReadFirst = "The servo on the adapter is of a kind only Read recognises: press Read first.";
 const char* const kWaitForLamp = "Wait until the lamp at the bottom left is green (adapter connected), then press Read again.";
@@ -57,6 +58,7 @@ const Row kRows[] = {
     {ServoCommand::Write, Outcome::NotReady, {kWriteNotReady}, kCheckConnection, nullptr, kCheckConnectionCli},
     {ServoCommand::Write, Outcome::Busy, {kWriteNotReady}, kCheckConnection, nullptr, kCheckConnectionCli},
     {ServoCommand::Write, Outcome::NoServo, {kWriteNotReady}, kCheckConnection, nullptr, kCheckConnectionCli},
+    {ServoCommand::Write, Outcome::NothingToWrite, {kNothingToWrite}},
     {ServoCommand::Write, Outcome::NotReady, {kWriteNotReady}, kCheckConnection},
     {ServoCommand::Write, Outcome::ReadFailed, {"Error 04:Can't read parameter!"},
      "Nothing was written: the servo did not answer. Push its plug firmly into the adapter and press Write "
@@ -79,6 +81,7 @@ const Row kRows[] = {
     {ServoCommand::HighLevelWrite, Outcome::NotReady, {kWriteNotReady}, kCheckConnection, nullptr, kCheckConnectionCli},
     {ServoCommand::HighLevelWrite, Outcome::Busy, {kWriteNotReady}, kCheckConnection, nullptr, kCheckConnectionCli},
     {ServoCommand::HighLevelWrite, Outcome::NoServo, {kWriteNotReady}, kCheckConnection, nullptr, kCheckConnectionCli},
+    {ServoCommand::HighLevelWrite, Outcome::NothingToWrite, {kNothingToWrite}},
     {ServoCommand::HighLevelWrite, Outcome::NotReady, {kWriteNotReady}, kCheckConnection},
     {ServoCommand::HighLevelWrite, Outcome::FileRefused, {"Error 506:Can't write parameter!"},
      "Nothing was sent: pick an engineering file (.svc) that Shift+Read made from this kind of servo.", nullptr,
@@ -108,6 +111,7 @@ const Row kRows[] = {
     {ServoCommand::Restore, Outcome::NotReady, {kWriteNotReady}, kCheckConnectionRestore, nullptr, kCheckConnectionCli},
     {ServoCommand::Restore, Outcome::Busy, {kWriteNotReady}, kCheckConnectionRestore, nullptr, kCheckConnectionCli},
     {ServoCommand::Restore, Outcome::NoServo, {kWriteNotReady}, kCheckConnectionRestore, nullptr, kCheckConnectionCli},
+    {ServoCommand::Restore, Outcome::NothingToWrite, {kNothingToWrite}},
     {ServoCommand::Restore, Outcome::NotReady, {kWriteNotReady}, kCheckConnectionRestore},
     {ServoCommand::Restore, Outcome::ReadFailed, {"Error 04:Can't read parameter!"},
      "Nothing was written: the servo did not answer. Push its plug firmly into the adapter and restore again."},

@@ -19,6 +19,7 @@ enum class Outcome {
     NotRead,         // a servo only Read recognises is attached, not yet read: nothing sent
     NotAllowed,      // the kind or the servo does not allow the command: nothing sent
     Cancelled,       // the user said no or picked no file: nothing sent
+    NothingToWrite,  // the servo already holds every byte the write would send: nothing sent, no backup
     NoAnswer,        // the servo did not answer the version query, or named no kind
     NoEditor,        // read, but the servo's kind has no parameters to show
     ReadFailed,      // the servo's parameters could not be read: nothing sent

@@ -232,10 +232,16 @@ CommandOutcome ServoCommands::writeEditor()
     // Start from the servo's present bytes so that those the editor does not show go back unchanged.
     KindImage present;
     if (!readPresent(present)) return finish(ServoCommand::Write, outcomeOf(Outcome::ReadFailed, kind->code));
-    if (!backUp(present)) return finish(ServoCommand::Write, outcomeOf(Outcome::BackupFailed, kind->code));
     KindImage edited = present;
     editor_.BuildParameters(kind->code, edited.bytes.data());
-    return send(ServoCommand::Write, ImageToSend(present, edited, WriteScope::Settings), true);
+    const KindImage target = ImageToSend(present, edited, WriteScope::Settings);
+    // A kind without an editor page sends back what it read, as it always did.
+    if (kind->hasEditor && HoldsWhatWasSent(target, present)) {
+        changes_.servoShown(kind->code, present.bytes.data());
+        return finish(ServoCommand::Write, outcomeOf(Outcome::NothingToWrite, kind->code));
+    }
+    if (!backUp(present)) return finish(ServoCommand::Write, outcomeOf(Outcome::BackupFailed, kind->code));
+    return send(ServoCommand::Write, target, true);
 }
 
 CommandOutcome ServoCommands::writeFromFile(const KindImage& present, const KindImage& proposed, WriteScope scope)
@@ -245,8 +251,10 @@ CommandOutcome ServoCommands::writeFromFile(const KindImage& present, const Kind
     if (const Outcome gate = writeGate(); gate != Outcome::Done) return finish(command, outcomeOf(gate));
     if (present.kind != session_.state.ServoKind || proposed.kind != present.kind)
         return finish(command, outcomeOf(Outcome::NoServo));
+    const KindImage target = ImageToSend(present, proposed, scope);
+    if (HoldsWhatWasSent(target, present)) return finish(command, outcomeOf(Outcome::NothingToWrite, present.kind));
     if (!backUp(present)) return finish(command, outcomeOf(Outcome::BackupFailed, present.kind));
-    return send(command, ImageToSend(present, proposed, scope), false);
+    return send(command, target, false);
 }
 
 CommandOutcome ServoCommands::writeEngineering(const FileChoice& from)
@@ -263,10 +271,20 @@ CommandOutcome ServoCommands::writeEngineering(const FileChoice& from)
     case HighLevelLoad::Loaded: break;
     }
     workingBlock_ = loaded;
-    if (!backUpPresent()) return finish(command, outcomeOf(Outcome::BackupFailed, code));
     const ServoKind* kind = FindServoKind(code);
     // Byte for byte: the file was accepted for this servo's name.
-    return send(command, imageOf(code, workingBlock_.data(), kind->parameters.length), false);
+    const KindImage image = imageOf(code, workingBlock_.data(), kind->parameters.length);
+    // The present bytes read for the backup also tell a file the servo holds already.
+    if (backup_.wanted(code)) {
+        KindImage present;
+        if (!readPresent(present)) {
+            session_.cxm1.append(kBackupReadFailed);
+            return finish(command, outcomeOf(Outcome::BackupFailed, code));
+        }
+        if (HoldsWhatWasSent(image, present)) return finish(command, outcomeOf(Outcome::NothingToWrite, code));
+        if (!backUp(present)) return finish(command, outcomeOf(Outcome::BackupFailed, code));
+    }
+    return send(command, image, false);
 }
 
 bool ServoCommands::readPresent(KindImage& present)

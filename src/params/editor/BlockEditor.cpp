@@ -58,10 +58,13 @@ void buildLevels(ParameterEditor& e, std::uint8_t* record, std::size_t power1, s
     }
 }
 
-void setLevelTimeMax(ParameterEditor& e, double max)
+// The kind's time unit goes with its maximum: the editors step by the kind's bytes.
+void setLevelTimes(ParameterEditor& e, const LevelTimeUnit& unit, double max)
 {
-    for (LevelEditor* editor : {&e.edtL1Time, &e.edtL2Time, &e.edtL3Time})
+    for (LevelEditor* editor : {&e.edtL1Time, &e.edtL2Time, &e.edtL3Time}) {
+        editor->setScale({&unit});
         editor->setMax(max);
+    }
 }
 
 // Damping, PWM power and sensitivity rows, from row `firstRow` below the travel-range row.
@@ -136,7 +139,7 @@ void BlockEditor::ShowParameters850(const std::uint8_t* block)
     e.ckOLpro.setEnabled(true);
     e.ckOLpro.setVisible(true);
 
-    setLevelTimeMax(e, 10.5);
+    setLevelTimes(e, kLevelTime850, 10.5);
     e.rztrAngle.setMin(1);
     e.rztrAngle.setMax(255);
 
@@ -220,7 +223,7 @@ void BlockEditor::ShowParameters438(const std::uint8_t* record)
 
     if (e.cbbLostPPM.count() == 3) e.cbbLostPPM.deleteItem(2);
 
-    setLevelTimeMax(e, 19.6);
+    setLevelTimes(e, kLevelTime438, 19.6);
 
     e.rztrAngle.setMin(130);
     e.rztrAngle.setMax(255);

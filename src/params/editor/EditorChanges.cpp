@@ -1,6 +1,7 @@
 #include "params/editor/EditorChanges.h"
 
 #include "link/LinkState.h"
+#include "link/MessageLog.h"
 #include "params/editor/BlockEditor.h"
 #include "params/editor/HeadlessEditor.h"
 #include "params/editor/ParameterFields.h"
@@ -18,6 +19,11 @@ const QString kDiscardQuestion =
                    "Discard them?");
 const QString kDiscard = QStringLiteral("Discard");
 const QString kKeepEditing = QStringLiteral("Keep editing");
+const QString kRevertQuestion =
+    QStringLiteral("Show the values read from the servo again? The editor's changes are lost: %1.");
+const QString kRevert = QStringLiteral("Revert");
+const QString kKeepEdits = QStringLiteral("Keep the changes");
+const QString kReverted = QStringLiteral("Reverted to the values read from the servo: %1");
 
 // Every field of every kind with an editor page.
 template <typename Visit>
@@ -172,4 +178,18 @@ bool EditorChanges::mayDiscardEdits(Questions& questions) const
 void EditorChanges::revert()
 {
     if (servo_) showServo(*servo_);
+}
+
+bool EditorChanges::revertAsked(Questions& questions, MessageLog& log)
+{
+    if (!canRevert()) return false;
+    QStringList edits, restored;
+    for (const ParameterChange& change : changes_) {
+        edits << QStringLiteral("%1 %2").arg(change.caption, change.after);
+        restored << QStringLiteral("%1 %2 → %3").arg(change.caption, change.after, change.before);
+    }
+    if (!questions.ask(kRevertQuestion.arg(edits.join(QStringLiteral(", "))), kRevert, kKeepEdits)) return false;
+    revert();
+    log.append(kReverted.arg(restored.join(QStringLiteral(", "))));
+    return true;
 }

@@ -13,6 +13,7 @@
 
 class BlockEditor;
 class ParameterEditor;
+class MessageLog;
 class Questions;
 
 // What the editor shows against two remembered images: what the servo holds (the last attach,
@@ -47,6 +48,9 @@ public:
     bool canRevert() const { return !changes_.isEmpty(); }
     // Shows the servo's values again.
     void revert();
+    // Revert as the user asks for it: asks first, naming the edits it loses (No keeps them), and
+    // logs what went back. False when nothing was reverted.
+    bool revertAsked(Questions& questions, MessageLog& log);
 
 signals:
     void changesChanged();

@@ -107,26 +107,26 @@ void ChoiceList::deleteItem(int index)
     if (index_ >= count()) setCurrentIndex(-1);
 }
 
-LevelEditor::LevelEditor(double min, double max, double value, double step, QString unit, QObject* parent)
-    : EditorControl(parent), min_(min), max_(max), value_(value), step_(step), given_(value), unit_(std::move(unit))
+LevelEditor::LevelEditor(double min, double max, double value, LevelScale scale, QString unit, QObject* parent)
+    : EditorControl(parent), min_(min), max_(max), value_(value), given_(value), scale_(scale), unit_(std::move(unit))
 {
 }
 
 double LevelEditor::lowest() const
 {
-    return std::min(min_, given_);
+    return std::min(scale_.valueOf(scale_.byteOf(min_)), given_);
 }
 
 double LevelEditor::highest() const
 {
-    return std::max(max_, given_);
+    return std::max(scale_.valueOf(scale_.byteOf(max_)), given_);
 }
 
 void LevelEditor::setValue(double value)
 {
-    const bool wasWidened = lowest() != min_ || highest() != max_;
+    const double low = lowest(), high = highest();
     given_ = value;
-    if (wasWidened || lowest() != min_ || highest() != max_) emit rangeChanged();
+    if (low != lowest() || high != highest()) emit rangeChanged();
     change(value);
 }
 
@@ -143,9 +143,24 @@ void LevelEditor::setMax(double max)
     emit rangeChanged();
 }
 
+void LevelEditor::setScale(LevelScale scale)
+{
+    scale_ = scale;
+    emit rangeChanged();
+}
+
 void LevelEditor::enterValue(double value)
 {
-    change(std::clamp(value, lowest(), highest()));
+    const double limited = std::clamp(value, lowest(), highest());
+    // The value a servo holds beyond the range is a byte's already, and may be one of a file.
+    change(limited == given_ ? given_ : scale_.valueOf(scale_.byteOf(limited)));
+}
+
+void LevelEditor::stepBy(int steps)
+{
+    const int byte = std::clamp(scale_.byteOf(value_) + steps, int(scale_.byteOf(lowest())), int(scale_.byteOf(highest())));
+    const double stepped = scale_.valueOf(static_cast<std::uint8_t>(byte));
+    change(scale_.byteOf(given_) == byte ? given_ : stepped);
 }
 
 QString LevelEditor::displayText() const

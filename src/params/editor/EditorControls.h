@@ -1,5 +1,7 @@
 #pragma once
 
+#include "params/editor/LevelUnits.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -113,28 +115,33 @@ private:
 // A spin editor that keeps the exact value it is given; its range limits user input only,
 // and it shows one decimal followed by its unit.
 //
-// A servo can hold a level outside the range (29 % is byte 73, which itself shows as 28.6 %).
-// Such a value is shown as itself, and the limits of user input widen to take it in: the field
-// never holds a value beyond its own limits, stepping works from there, and the user can step
-// away and come back to what the servo holds. The widening lasts until the next value given.
+// User input lands on the values a byte can hold (its scale): a typed value becomes the value of
+// the byte it assembles to, a step moves by one byte, and the limits are the values of the bytes
+// the design range assembles to (29 % is byte 73, which itself shows as 28.6 %). A servo can
+// hold a level beyond them: such a value is shown as itself, and the limits of user input widen
+// to take it in, so that the user can step away and come back to what the servo holds. The
+// widening lasts until the next value given.
 class LevelEditor : public EditorControl {
     Q_OBJECT
 public:
-    LevelEditor(double min, double max, double value, double step, QString unit, QObject* parent = nullptr);
+    LevelEditor(double min, double max, double value, LevelScale scale, QString unit, QObject* parent = nullptr);
     double value() const { return value_; }
-    // The design range: what a user may type, and what the readable format names.
+    // The design range: what the readable format names.
     double min() const { return min_; }
     double max() const { return max_; }
-    // The limits of user input: the range widened to the value last given.
+    // The limits of user input: the values of the range's bytes, widened to the value last given.
     double lowest() const;
     double highest() const;
-    double step() const { return step_; }
     const QString& unit() const { return unit_; }
     // A value given by a display or a file; kept exactly, whatever the range.
     void setValue(double value);
+    // A kind's range and scale; they change together with the kind shown.
     void setMax(double max);
-    // User input: limited to lowest()..highest().
+    void setScale(LevelScale scale);
+    // User input: limited to lowest()..highest() and put on the value of its byte.
     void enterValue(double value);
+    // User input: `steps` bytes up or down, within lowest()..highest().
+    void stepBy(int steps);
     QString displayText() const;
 
 signals:
@@ -144,7 +151,8 @@ signals:
 private:
     void change(double value);
 
-    double min_, max_, value_, step_;
+    double min_, max_, value_;
     double given_;  // the value last given by setValue
+    LevelScale scale_;
     QString unit_;
 };

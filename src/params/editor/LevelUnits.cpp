@@ -25,3 +25,13 @@ std::uint8_t levelByteFromSeconds(const LevelTimeUnit& unit, double seconds)
     const auto counts = static_cast<float>((static_cast<long double>(seconds) + unit.bias) * unit.countsPerSecond);
     return static_cast<std::uint8_t>(static_cast<long long>(counts));
 }
+
+double LevelScale::valueOf(std::uint8_t b) const
+{
+    return time ? levelSecondsFromByte(*time, b) : levelPercentFromByte(b);
+}
+
+std::uint8_t LevelScale::byteOf(double value) const
+{
+    return time ? levelByteFromSeconds(*time, value) : levelByteFromPercent(value);
+}

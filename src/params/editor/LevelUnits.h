@@ -21,3 +21,15 @@ inline constexpr LevelTimeUnit kLevelTime438{0.077, 12.987012987012987181L, 0.00
 
 double levelSecondsFromByte(const LevelTimeUnit& unit, std::uint8_t b);
 std::uint8_t levelByteFromSeconds(const LevelTimeUnit& unit, double seconds);
+
+// The values a level editor can hold: exactly those of a byte, so that every step of the editor
+// changes the byte it assembles to. No time unit: PWM power in percent.
+struct LevelScale {
+    const LevelTimeUnit* time = nullptr;
+
+    double valueOf(std::uint8_t b) const;
+    // The byte the assembly makes of `value`; `value` lies within the values of bytes 0 to 255.
+    std::uint8_t byteOf(double value) const;
+};
+
+inline constexpr LevelScale kLevelPercentScale{};

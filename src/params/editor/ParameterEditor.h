@@ -41,12 +41,12 @@ public:
     CheckBox ckSSR{QStringLiteral("SANWA SSR")};
     CheckBox ckOLpro{QStringLiteral("Over Load Protection")};
 
-    LevelEditor edtL1PWM{29, 100, 60, 0.1, QStringLiteral("%")};
-    LevelEditor edtL2PWM{29, 100, 40, 0.1, QStringLiteral("%")};
-    LevelEditor edtL3PWM{29, 100, 29, 0.1, QStringLiteral("%")};
-    LevelEditor edtL1Time{0, 10.5, 1.5, 0.2, QStringLiteral("S")};
-    LevelEditor edtL2Time{0, 10.5, 5, 0.2, QStringLiteral("S")};
-    LevelEditor edtL3Time{0, 10.5, 10.5, 0.2, QStringLiteral("S")};
+    LevelEditor edtL1PWM{29, 100, 60, kLevelPercentScale, QStringLiteral("%")};
+    LevelEditor edtL2PWM{29, 100, 40, kLevelPercentScale, QStringLiteral("%")};
+    LevelEditor edtL3PWM{29, 100, 29, kLevelPercentScale, QStringLiteral("%")};
+    LevelEditor edtL1Time{0, 10.5, 1.5, {&kLevelTime850}, QStringLiteral("S")};
+    LevelEditor edtL2Time{0, 10.5, 5, {&kLevelTime850}, QStringLiteral("S")};
+    LevelEditor edtL3Time{0, 10.5, 10.5, {&kLevelTime850}, QStringLiteral("S")};
 
     // Kind-855 page.
     CheckBox ck1{QStringLiteral("Inversion")};

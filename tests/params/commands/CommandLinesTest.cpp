@@ -43,6 +43,8 @@ TEST(CommandLines, EachOutcomeLogsItsLine)
         {ServoCommand::Write, Outcome::ReadFailed, {"Error 04:Can't read parameter!"}},
         {ServoCommand::Write, Outcome::WriteFailed, {"Error 06:Can't write parameter!"}},
         {ServoCommand::Write, Outcome::BackupFailed, {}},
+        {ServoCommand::Write, Outcome::NothingToWrite, {"Nothing to write: the servo holds these values"}},
+        {ServoCommand::Restore, Outcome::NothingToWrite, {"Nothing to write: the servo holds these values"}},
         {ServoCommand::HighLevelWrite, Outcome::FileRefused, {"Error 506:Can't write parameter!"}},
         {ServoCommand::HighLevelWrite, Outcome::WriteFailed, {"Error 507:Can't write parameter!"}},
         {ServoCommand::HighLevelWrite, Outcome::FileFailed, {}},

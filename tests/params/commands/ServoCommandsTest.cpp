@@ -41,6 +41,7 @@ const QString Default850NotAllowed = "Default: nothing done. Only for servos mad
 const QString PartlyWritten = "The servo may now hold part of the new values: press Write again once the adapter answers.";
 const QString PartlyWrittenHighLevel =
     "The servo may now hold part of the engineering file's values: press Shift+Write again once the adapter answers.";
+const QString NothingToWrite = "Nothing to write: the servo holds these values";
 const QString ForeignValues =
     "Nothing written: the editor still holds another servo's values. Read this servo or open a file first.";
 
@@ -105,14 +106,23 @@ void PrintTo(const CommandCase& c, std::ostream* os)
     *os << c.name;
 }
 
+// A write sends only what changes the servo: the rows of Write start from one edited setting.
+void editOneSetting(CommandRig& r)
+{
+    TrackBar& bar = r.session.state.ServoKind == 855 ? r.editor.rztr2 : r.editor.rztrDamping;
+    bar.setPosition(bar.position() + 1);
+}
+Arrange unedited = [](CommandRig& r) { r.changes.revert(); };
+
 // One table per command: the lines it logs and the requests it sends.
-template <CommandOutcome (*Command)(ServoCommands&, const KeyboardState&)>
+template <CommandOutcome (*Command)(ServoCommands&, const KeyboardState&), bool Edited = false>
 class CommandTable : public testing::TestWithParam<CommandCase> {
 protected:
     void check()
     {
         const CommandCase& c = GetParam();
         CommandRig rig(c.kind);
+        if (Edited) editOneSetting(rig);
         if (c.arrange) c.arrange(rig);
         Command(rig.commands, rig.keyboard);
         EXPECT_EQ(rig.log(), c.log);
@@ -154,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"record fails", 438, fault(Fault::ErrorByte, 1), {E03}, kRecordRead}),
     caseName);
 
-using WriteTable = CommandTable<&WriteButton>;
+using WriteTable = CommandTable<&WriteButton, true>;
 TEST_P(WriteTable, LogsAndSends) { check(); }
 INSTANTIATE_TEST_SUITE_P(
     Write, WriteTable,
@@ -167,6 +177,9 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"kind 855", 855, {}, {WriteOk}, kBlockRead + kBlockWrite},
         CommandCase{"kind 438", 438, {}, {WriteOk}, kRecordRead + kImageWrite},
         CommandCase{"kind 760", 760, readFirst, {WriteOk}, kBlockRead + kBlockWrite},
+        CommandCase{"kind 850 unedited", 850, unedited, {NothingToWrite}, kBlockRead},
+        CommandCase{"kind 855 unedited", 855, unedited, {NothingToWrite}, kBlockRead},
+        CommandCase{"kind 438 unedited", 438, unedited, {NothingToWrite}, kRecordRead},
         CommandCase{"kind 850 not read", 850, notRead, {ForeignValues}, {}},
         CommandCase{"kind 855 not read", 855, notRead, {ForeignValues}, {}},
         CommandCase{"kind 438 not read", 438, notRead, {ForeignValues}, {}},
@@ -266,8 +279,9 @@ TEST(WriteCommand, SendsNothingIntoANewServoUntilItsParametersWereRead)
     ReadButton(rig.commands, rig.keyboard);
     WriteButton(rig.commands, rig.keyboard);
 
-    EXPECT_EQ(rig.log(), (QStringList{ForeignValues, ReadOk, WriteOk}));
-    EXPECT_EQ(rig.servoBytes(0, 95), fresh) << "the new servo's own values went back";
+    // The editor now holds the new servo's own values: there is nothing to write.
+    EXPECT_EQ(rig.log(), (QStringList{ForeignValues, ReadOk, NothingToWrite}));
+    EXPECT_EQ(rig.servoBytes(0, 95), fresh);
 }
 
 TEST(ReadCommand, WaitsOnceBetweenTheVersionQueryAndTheBlockRead)
@@ -498,7 +512,7 @@ TEST(WriteCommand, APartWrittenBlockNamesItsBackup)
         int failingReport;
         QStringList log;
     } cases[] = {
-        {"write", {}, 4,
+        {"write", editOneSetting, 4,
          {"Error 06:Can't write parameter!",
           "The servo may now hold part of the new values: press Write again once the adapter answers, or open the "
           "backup /backups/SV850-1.json and write it."}},
@@ -524,6 +538,7 @@ TEST(WriteCommand, APartWrittenBlockNamesItsBackup)
     rig.backup.file = "/backups/SV850-1.json";
     DefaultButton(rig.commands, rig.keyboard);
     rig.backup.active = false;
+    editOneSetting(rig);
     rig.adapter->injectFault(Fault::Refused, 4);
     rig.clearRecords();
     WriteButton(rig.commands, rig.keyboard);
@@ -545,8 +560,8 @@ TEST(Backups, EachCommandKeepsThePresentBytesOrSendsNothing)
         Requests sentWhenKept;
         Requests sentWhenRefused;
     } cases[] = {
-        {"write 850", 850, &WriteButton, {}, kBlockRead + kBlockWrite, kBlockRead},
-        {"write 438", 438, &WriteButton, {}, kRecordRead + kImageWrite, kRecordRead},
+        {"write 850", 850, &WriteButton, editOneSetting, kBlockRead + kBlockWrite, kBlockRead},
+        {"write 438", 438, &WriteButton, editOneSetting, kRecordRead + kImageWrite, kRecordRead},
         {"shift write 850", 850, &WriteButton, highLevel(HighLevelLoad::Loaded), kBlockRead + kBlockWrite,
          kBlockRead},
         {"shift write 438", 438, &WriteButton, highLevel(HighLevelLoad::Loaded), kRecordRead + kImageWrite,
@@ -569,6 +584,33 @@ TEST(Backups, EachCommandKeepsThePresentBytesOrSendsNothing)
             EXPECT_EQ(rig.backup.kept.front(), present);
             EXPECT_EQ(rig.requests(), fails ? c.sentWhenRefused : c.sentWhenKept);
         }
+    }
+
+    // What the servo holds already is neither backed up nor sent.
+    const struct {
+        const char* name;
+        std::int32_t kind;
+        bool shift;
+        QStringList log;
+        Requests sent;
+    } unchanged[] = {
+        {"write 850", 850, false, {NothingToWrite}, kBlockRead},
+        {"write 438", 438, false, {NothingToWrite}, kRecordRead},
+        {"shift write 855", 855, true, {HighWrite, NothingToWrite}, kBlockRead},
+        {"shift write 438", 438, true, {HighWrite, NothingToWrite}, kRecordRead},
+    };
+    for (const auto& c : unchanged) {
+        SCOPED_TRACE(c.name);
+        CommandRig rig(c.kind);
+        rig.backup.active = true;
+        rig.keyboard.shift = c.shift;
+        const Bytes present = rig.servoBytes(c.kind == 438 ? 0x55A7 : 0, ParameterImageLength(c.kind));
+        rig.files.bytes.assign(present.begin(), present.begin() + (c.kind == 438 ? 21 : 95));
+        rig.clearRecords();
+        WriteButton(rig.commands, rig.keyboard);
+        EXPECT_TRUE(rig.backup.kept.empty());
+        EXPECT_EQ(rig.log(), c.log);
+        EXPECT_EQ(rig.requests(), c.sent);
     }
 
     // The extra read fails: nothing is kept and the command sends nothing more.

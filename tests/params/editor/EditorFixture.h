@@ -48,6 +48,8 @@ protected:
 
     static constexpr std::uint16_t kRowTop = 100;
 
+public:  // also to the helpers of a test
+
     LinkState state;
     ShownServo shown;
     ParameterEditor e;
