@@ -12,8 +12,12 @@ function(servo_add_gtest name)
 endfunction()
 
 # servo_add_qtest(<name> SOURCES <files...> LIBS <targets...>)
-# A QtTest executable (widgets), run under the offscreen platform.
+# A QtTest executable (widgets), run under the offscreen platform; left out of a build without
+# the window.
 function(servo_add_qtest name)
+  if(NOT SERVO_BUILD_WINDOW)
+    return()
+  endif()
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test Qt6::Widgets)
