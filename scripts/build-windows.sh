@@ -143,7 +143,12 @@ else
 fi
 echo "Qt for Windows: $qt_prefix"
 
-# The project, against the prefixes above.
+# The project, against the prefixes above; a switch of mode finds its Qt afresh.
+mkdir -p build/windows
+if [ -f build/windows/mode ] && [ "$(cat build/windows/mode)" != "$mode" ]; then
+  rm -rf build/windows/CMakeCache.txt build/windows/CMakeFiles
+fi
+rm -f build/windows/mode
 window=ON
 [ "$mode" = core ] && window=OFF
 launcher=()
@@ -159,4 +164,10 @@ if [ "$mode" = full ]; then
   (cd build/windows && cpack >/dev/null)
   ls build/windows/servo-programmer-*-win64.exe build/windows/servo-programmer-*-win64.zip
 fi
+
+# Where Wine finds the DLLs the build tree's programs and tests load (the installed tree carries
+# its own): the dependencies' bin folders and the compiler's runtime.
+runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
+dll_dirs=("$qt_prefix/bin" "${prefixes[@]/%//bin}" "$runtime" /usr/x86_64-w64-mingw32/lib)
+(IFS=';'; echo "${dll_dirs[*]/#/Z:}") > build/windows/dll-path
 echo "$mode" > build/windows/mode

@@ -7,10 +7,10 @@ set -euo pipefail
 packages=(
   cmake ninja-build pkg-config perl make dpkg-dev xz-utils zip file
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-  wine64
+  wine wine64
   qt6-base-dev qt6-base-dev-tools  # the host Qt whose moc, rcc and uic the cross build uses
 )
-[ "${1:-full}" = full ] && packages+=(nsis)
+[ "${1:-full}" = full ] && packages+=(nsis python3)  # the installer; the check of the window's picture
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
