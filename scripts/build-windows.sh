@@ -23,7 +23,7 @@ esac
 jobs=$(nproc)
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
 src_dir=$SERVO_WINDOWS_CACHE/src
-mkdir -p "$src_dir"
+mkdir -p "$src_dir" "$SERVO_WINDOWS_CACHE/build"
 
 # Prints the upstream version of a Debian source package, read from its orig tarball's name.
 upstream_version() {
@@ -47,6 +47,12 @@ unpack_source() {
   rm -rf "$tmp"
 }
 
+# Runs a command with its output in <log>, shown only when it fails.
+quietly() {
+  local log=$1; shift
+  "$@" >>"$log" 2>&1 || { tail -n 40 "$log" >&2; echo "failed: $* (log: $log)" >&2; exit 1; }
+}
+
 # Builds into <prefix>.partial and renames it when done, so an interrupted build never looks
 # finished; the build folder is kept until then, so a rerun resumes where it stopped.
 finish_prefix() { rm -rf "$1" && mv "$1.partial" "$1"; }
@@ -55,7 +61,6 @@ build_qtbase() {
   local version=$1 prefix=$2 what=$3
   unpack_source qt6-base "$version" "qtbase-$version"
   local build=$SERVO_WINDOWS_CACHE/build/$(basename "$prefix")
-  mkdir -p "$build"
   local features=(
     -DFEATURE_dbus=OFF -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_xml=OFF
     -DFEATURE_concurrent=OFF -DFEATURE_printsupport=OFF -DFEATURE_testlib=ON
@@ -67,30 +72,27 @@ build_qtbase() {
     # platform plugin of this Qt does not compile without OpenGL, so it is loaded at run time.
     features+=(-DFEATURE_gui=ON -DFEATURE_widgets=ON -DFEATURE_tabletevent=OFF -DINPUT_opengl=dynamic)
   fi
-  cmake -S "$src_dir/qtbase-$version" -B "$build" -G Ninja \
+  quietly "$build.log" cmake -S "$src_dir/qtbase-$version" -B "$build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$prefix.partial" \
-    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DBUILD_SHARED_LIBS=ON \
-    "${features[@]}" >"$build.configure.log" 2>&1 \
-    || { tail -n 40 "$build.configure.log" >&2; exit 1; }
-  # The long build yields to the other work on the machine.
+    -DCMAKE_INSTALL_PREFIX="$prefix.partial" -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF \
+    -DBUILD_SHARED_LIBS=ON "${features[@]}"
+  # The long build yields to the other work on the machine; its progress is shown.
   nice -n 10 cmake --build "$build" -j"$jobs"
-  cmake --install "$build" >/dev/null
+  quietly "$build.log" cmake --install "$build"
   finish_prefix "$prefix"
-  rm -rf "$build" "$build.configure.log"
+  rm -rf "$build" "$build.log"
 }
 
 # A CMake project of the dependencies, built and installed into its prefix.
 build_cmake_dep() {
   local dir=$1 prefix=$2; shift 2
   local build=$SERVO_WINDOWS_CACHE/build/$(basename "$prefix")
-  cmake -S "$src_dir/$dir" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix.partial" "$@" >/dev/null
-  cmake --build "$build" -j"$jobs" >/dev/null
-  cmake --install "$build" >/dev/null
+  quietly "$build.log" cmake -S "$src_dir/$dir" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix.partial" "$@"
+  quietly "$build.log" cmake --build "$build" -j"$jobs"
+  quietly "$build.log" cmake --install "$build"
   finish_prefix "$prefix"
-  rm -rf "$build"
+  rm -rf "$build" "$build.log"
 }
 
 build_googletest() {
@@ -109,13 +111,14 @@ build_openssl() {
   local build=$SERVO_WINDOWS_CACHE/build/openssl-$1
   rm -rf "$build" && cp -a "$src_dir/openssl-$1" "$build"
   # Only libcrypto is used; the command-line program and the tests are left out.
-  (cd "$build" \
-    && ./Configure mingw64 --cross-compile-prefix=x86_64-w64-mingw32- --prefix="$2.partial" --libdir=lib \
-         shared no-tests >/dev/null \
-    && make -j"$jobs" build_libs >/dev/null \
-    && make install_dev install_runtime_libs >/dev/null)
+  cd "$build"
+  quietly "$build.log" ./Configure mingw64 --cross-compile-prefix=x86_64-w64-mingw32- --prefix="$2.partial" \
+    --libdir=lib shared no-tests
+  quietly "$build.log" make -j"$jobs" build_libs
+  quietly "$build.log" make install_dev install_runtime_libs
+  cd "$root"
   finish_prefix "$2"
-  rm -rf "$build"
+  rm -rf "$build" "$build.log"
 }
 
 # Each dependency once per version: <cache>/<name>-<version>.
