@@ -3,36 +3,13 @@
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QTimer>
-#include <atomic>
-#include <csignal>
 
 namespace {
-
-std::atomic<bool> interrupted{false};
-
-extern "C" void onInterrupt(int)
-{
-    interrupted = true;
-}
 
 // How often a wait looks at what it waits for.
 constexpr std::chrono::milliseconds kWaitTick{10};
 
 }  // namespace
-
-void InstallInterruptHandler()
-{
-    struct sigaction action{};
-    action.sa_handler = onInterrupt;
-    action.sa_flags = SA_RESETHAND;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-}
-
-bool Interrupted()
-{
-    return interrupted;
-}
 
 Workbench::Workbench(std::unique_ptr<HidController> controller, Sleeper& sleeper, bool yes)
     : confirmation(yes),
