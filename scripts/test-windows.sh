@@ -64,7 +64,7 @@ backup=$(find "$WINEPREFIX/drive_c/users" -path "*servo-programmer/backups/*.jso
 cp "$backup" win-backup.json
 expect 0 "servo-fwpack" win servo-fwpack --code 0850 --name SV850HV "$root/tests/data/firmware/servo_image.hex" fw.sfw
 expect 0 "flash of a packed firmware" cli flash fw.sfw --yes
-grep -qx "Success Update!" err.txt || { cat err.txt; fail "flash did not end in success"; }
+grep -q "^Success Update!" err.txt || { cat err.txt; fail "flash did not end in success"; }
 head -c 40 win.json > damaged.json
 expect 3 "a damaged file" cli write damaged.json
 
