@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build pkg-config perl make dpkg-dev xz-utils zip file
+  cmake ninja-build pkg-config perl make dpkg-dev xz-utils
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine64
   qt6-base-dev qt6-base-dev-tools  # the host Qt whose moc, rcc and uic the cross build uses

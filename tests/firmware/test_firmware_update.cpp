@@ -10,13 +10,13 @@
 #include "sim/SimulatedServo.h"
 
 #include <QDir>
-#include <vector>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <new>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
