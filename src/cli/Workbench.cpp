@@ -5,63 +5,13 @@
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QTimer>
-#include <atomic>
-#include <csignal>
-#include <unistd.h>
 
 namespace {
-
-std::atomic<bool> interrupted{false};
-std::atomic<bool> updating{false};
-
-// Said from the signal handler, where only write() may run: a fixed text.
-constexpr char kUpdateGoesOn[] =
-    "\nCtrl+C: the update goes on to its end, as a servo stopped part way keeps no program. Wait for it.\n";
-
-extern "C" void onInterrupt(int)
-{
-    interrupted = true;
-    if (updating) {
-        const ssize_t written = write(STDERR_FILENO, kUpdateGoesOn, sizeof kUpdateGoesOn - 1);
-        static_cast<void>(written);
-    }
-}
-
-void installHandler(bool once)
-{
-    struct sigaction action{};
-    action.sa_handler = onInterrupt;
-    action.sa_flags = once ? SA_RESETHAND : 0;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-}
 
 // How often a wait looks at what it waits for.
 constexpr std::chrono::milliseconds kWaitTick{10};
 
 }  // namespace
-
-void InstallInterruptHandler()
-{
-    installHandler(true);
-}
-
-UpdateInProgress::UpdateInProgress()
-{
-    updating = true;
-    installHandler(false);
-}
-
-UpdateInProgress::~UpdateInProgress()
-{
-    updating = false;
-    installHandler(true);
-}
-
-bool Interrupted()
-{
-    return interrupted;
-}
 
 Workbench::Workbench(std::unique_ptr<HidController> controller, Sleeper& sleeper, bool yes, bool terminal)
     : confirmation(yes),

@@ -15,13 +15,8 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("servo-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(SERVO_VERSION));
 
-#ifdef Q_OS_WIN
-    const QStringList arguments = QCoreApplication::arguments();
-#else
     // File names are used as given, also where their bytes are not UTF-8.
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i) arguments << DecodeLocalName(argv[i]);
-#endif
+    const QStringList arguments = CommandLineArguments(argc, argv);
     const ParsedCommandLine parsed = parseCliCommandLine(arguments);
     if (!parsed.options && (parsed.exitCode == kExitOk || !parsed.json)) {
         std::fputs(parsed.text.toLocal8Bit().append('\n').constData(), parsed.exitCode == kExitOk ? stdout : stderr);

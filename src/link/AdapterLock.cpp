@@ -6,18 +6,13 @@
 #include <optional>
 #include <utility>
 
-// Only Linux takes the lock for now: on Windows the HID handle is opened for exclusive use
-// already, and other systems have no node to lock yet, so there every attempt simply holds.
-#ifdef __linux__
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
 
-#ifdef __linux__
 namespace {
 
 const std::string kAnotherProgram = "another program";
@@ -103,7 +98,6 @@ void writeNote(const std::string& path, const Note& note)
 }
 
 }  // namespace
-#endif
 
 std::string AdapterLock::notePath(const std::string& directory, const std::string& node)
 {
@@ -114,7 +108,6 @@ std::string AdapterLock::notePath(const std::string& directory, const std::strin
 AdapterLock::AdapterLock(const std::string& node, const LockOwner& owner)
     : node_(node), note_(notePath(owner.directory, node))
 {
-#ifdef __linux__
     fd_ = ::open(node.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
     if (fd_ < 0) {
         error_ = errno;
@@ -132,51 +125,15 @@ AdapterLock::AdapterLock(const std::string& node, const LockOwner& owner)
     }
     state_ = State::Held;
     writeNote(note_, {owner.program, static_cast<long>(::getpid()), node_});
-#else
-    (void)owner;
-    state_ = State::Held;
-#endif
-}
-
-AdapterLock::~AdapterLock()
-{
-    release();
-}
-
-AdapterLock::AdapterLock(AdapterLock&& other) noexcept
-    : state_(other.state_),
-      fd_(std::exchange(other.fd_, -1)),
-      error_(other.error_),
-      holder_(std::move(other.holder_)),
-      node_(std::move(other.node_)),
-      note_(std::move(other.note_))
-{
-    other.state_ = State::Failed;
-}
-
-AdapterLock& AdapterLock::operator=(AdapterLock&& other) noexcept
-{
-    if (this != &other) {
-        release();
-        state_ = std::exchange(other.state_, State::Failed);
-        fd_ = std::exchange(other.fd_, -1);
-        error_ = other.error_;
-        holder_ = std::move(other.holder_);
-        node_ = std::move(other.node_);
-        note_ = std::move(other.note_);
-    }
-    return *this;
 }
 
 void AdapterLock::release()
 {
-#ifdef __linux__
     if (fd_ < 0) return;
     // Still locked here, so no one else writes this note meanwhile; only our own note goes.
     const std::optional<Note> note = readNote(note_);
     if (note && note->pid == ::getpid() && note->node == node_) ::unlink(note_.c_str());
     ::close(fd_);
     fd_ = -1;
-#endif
     state_ = State::Failed;
 }

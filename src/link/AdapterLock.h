@@ -14,6 +14,7 @@ struct LockOwner {
 // so it goes with its holder however that ends, and root and the user meet on the same node
 // whatever their runtime folders. A small note beside it, in the owner's folder, names the
 // holder for the message of whoever finds the adapter taken; the note decides nothing.
+// Windows has no such node to lock: there the lock is on the note itself (AdapterLockWindows.cpp).
 class AdapterLock {
 public:
     enum class State { Held, Busy, Failed };

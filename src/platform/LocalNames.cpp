@@ -2,19 +2,6 @@
 
 #include <QFile>
 
-#ifdef Q_OS_WIN
-
-QString DecodeLocalName(QByteArrayView bytes)
-{
-    return QString::fromLocal8Bit(bytes);
-}
-
-QByteArray EncodeLocalName(const QString& name)
-{
-    return QFile::encodeName(name);
-}
-
-#else
 
 namespace {
 
@@ -75,4 +62,10 @@ QByteArray EncodeLocalName(const QString& name)
     return bytes + name.sliced(plain).toUtf8();
 }
 
-#endif
+
+QStringList CommandLineArguments(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << DecodeLocalName(argv[i]);
+    return arguments;
+}

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
 // File names as the system gives them. On Linux a name is bytes, not always UTF-8; Qt turns the
 // bytes it cannot decode into U+FFFD, and the file opened is then another one. Here each such byte
@@ -12,3 +13,5 @@
 QString DecodeLocalName(QByteArrayView bytes);
 // The bytes of a name for the system's calls.
 QByteArray EncodeLocalName(const QString& name);
+// The program's arguments, each as the system gave it (after the application object exists).
+QStringList CommandLineArguments(int argc, char** argv);

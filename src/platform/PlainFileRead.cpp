@@ -6,27 +6,10 @@
 
 #include <algorithm>
 
-#ifdef Q_OS_WIN
-#include <QFileInfo>
-#else
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
-
-#ifdef Q_OS_WIN
-
-std::optional<QByteArray> ReadPlainFile(const QString& path, qint64 maxBytes)
-{
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return std::nullopt;
-    QByteArray bytes = file.read(maxBytes);
-    if (file.error() != QFileDevice::NoError) return std::nullopt;
-    return bytes;
-}
-
-#else
 
 namespace {
 
@@ -74,5 +57,3 @@ std::optional<QByteArray> ReadPlainFile(const QString& path, qint64 maxBytes)
     bytes.truncate(filled);
     return bytes;
 }
-
-#endif

@@ -4,7 +4,8 @@
 #include <QString>
 
 // The user's settings file: INI in the XDG config location
-// ($XDG_CONFIG_HOME/servo-programmer/servo-programmer.ini). Absent keys mean the built-in defaults.
+// ($XDG_CONFIG_HOME/servo-programmer/servo-programmer.ini; on Windows, under the user's local
+// application data, %LOCALAPPDATA%). Absent keys mean the built-in defaults.
 // Every reader of the user's settings opens them through this class.
 //
 // The file is read only when it is absent or a regular file: opening a FIFO or a device there

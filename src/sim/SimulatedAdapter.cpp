@@ -45,7 +45,10 @@ std::optional<AdapterReport> SimulatedAdapter::transact(const AdapterReport& req
     ++received_;
     if (latency_.count() > 0) std::this_thread::sleep_for(latency_);
 
-    if (config_.replaceServoAfterWrite && request[1] == cmdVersion) benchStep();
+    if (config_.replaceServoAfterWrite) {
+        if (request[1] == cmdVersion) benchStep();
+        if (request[1] == cmdReadMemory || request[1] == cmdWriteMemory) idleQueries_ = 0;
+    }
     std::optional<AdapterReport> reply;
     if (auto injection = takeInjection()) {
         if (const Fault* fault = std::get_if<Fault>(&*injection))
@@ -132,12 +135,15 @@ std::optional<AdapterReport> SimulatedAdapter::applyFault(Fault fault, const Ada
 void SimulatedAdapter::benchStep()
 {
     constexpr unsigned kQueriesBeforeNextServo = 3;
-    if (servo_ && servoWritten_) {
+    // A servo the tool left as it was (nothing to write) is taken off once the tool lets it be.
+    constexpr unsigned kIdleQueriesBeforeLeaving = 3;
+    if (servo_ && (servoWritten_ || ++idleQueries_ > kIdleQueriesBeforeLeaving)) {
         servo_.reset();
         queriesWithoutServo_ = 0;
     } else if (!servo_ && moreServos() && ++queriesWithoutServo_ >= kQueriesBeforeNextServo) {
         setServo(config_.servoKind, lastSeed_ + 1);
         servoWritten_ = false;
+        idleQueries_ = 0;
     }
 }
 

@@ -134,6 +134,7 @@ private:
     std::chrono::microseconds latency_{0};
     bool recording_ = true;
     bool servoWritten_ = false;
+    unsigned idleQueries_ = 0;  // version queries since the servo's memory was last read or written
     std::uint64_t lastSeed_ = 0;  // of the servo attached last
     unsigned queriesWithoutServo_ = 0;
     std::vector<RecordedExchange> exchanges_;

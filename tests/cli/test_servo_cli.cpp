@@ -274,8 +274,8 @@ TEST_F(ServoCli, FlashOfAnotherModelsFirmwareIsAFileError)
     const auto result = cli.simulated({QStringLiteral("flash"), QStringLiteral("fw.sfw")});
     EXPECT_EQ(result.exitCode, 3);
     // The window's next step follows, naming what the file is for.
-    EXPECT_TRUE(result.err.endsWith("Error 1030:Firmware is incorrect.\nThis firmware is for model code 0855; the servo "
-                                    "is SV 850HV: pick the file made for it.\n"))
+    EXPECT_TRUE(result.err.endsWith("Error 1030:Firmware is incorrect.\nThis firmware is for model code 0855, not for SV "
+                                    "850HV: pick the file made for SV 850HV.\n"))
         << result.err.toStdString();
 }
 

@@ -17,6 +17,7 @@
 
 #include <new>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -34,13 +35,19 @@ void undetermined(UpdateRig& rig)
 // Whatever a run does, the plain firmware text never stays in the temporary folder.
 class FirmwareUpdateTest : public testing::Test {
 protected:
+    // The temporary folder is $TMPDIR on Linux and %TMP% on Windows.
     void SetUp() override
     {
         ASSERT_TRUE(tempRoot_.isValid());
-        previousTmp_ = qgetenv("TMPDIR");
-        qputenv("TMPDIR", tempRoot_.path().toLocal8Bit());
+        for (const char* name : kTmpVariables) {
+            previousTmp_.push_back(qgetenv(name));
+            qputenv(name, tempRoot_.path().toLocal8Bit());
+        }
     }
-    void TearDown() override { qputenv("TMPDIR", previousTmp_); }
+    void TearDown() override
+    {
+        for (std::size_t i = 0; i < previousTmp_.size(); ++i) qputenv(kTmpVariables[i], previousTmp_[i]);
+    }
 
     void expectNoPlainTextLeft(const UpdateRig& rig) const
     {
@@ -48,8 +55,9 @@ protected:
                   QStringList{QFileInfo(rig.files.path()).fileName()});
     }
 
+    static constexpr const char* kTmpVariables[] = {"TMPDIR", "TMP"};
     QTemporaryDir tempRoot_;
-    QByteArray previousTmp_;
+    std::vector<QByteArray> previousTmp_;
 };
 
 // The held adapter, whose n-th read (counted from its installation) throws once.

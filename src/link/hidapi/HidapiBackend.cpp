@@ -2,9 +2,6 @@
 
 #include "link/hidapi/HidrawAccess.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QStandardPaths>
 #include <QString>
 
 #include <array>
@@ -45,13 +42,6 @@ private:
 
 }  // namespace
 
-LockOwner ThisProgramAsOwner()
-{
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return {(runtime.isEmpty() ? QDir::tempPath() : runtime).toStdString(),
-            QCoreApplication::applicationName().toStdString()};
-}
-
 HidapiBackend::HidapiBackend(LockOwner owner) : library_(HidapiLibrary::acquire()), owner_(std::move(owner)) {}
 
 HidapiBackend::~HidapiBackend() = default;
@@ -72,6 +62,6 @@ OpenedNode HidapiBackend::open(const std::string& path, int tries)
 
 bool HidapiBackend::watch(EventHandler handler)
 {
-    monitor_ = UdevMonitor::create(std::move(handler));
+    monitor_ = WatchNodes(std::move(handler));
     return monitor_ != nullptr;
 }

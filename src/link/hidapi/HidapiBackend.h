@@ -3,16 +3,16 @@
 #include "link/AdapterLock.h"
 #include "link/hidapi/HidBackend.h"
 #include "link/hidapi/HidapiLibrary.h"
-#include "link/hidapi/UdevMonitor.h"
+#include "link/hidapi/NodeWatch.h"
 
 #include <memory>
 
 // This program as the holder of an adapter: its name, with its note under $XDG_RUNTIME_DIR
-// (the temporary folder when that is unset).
+// (the temporary folder when that is unset; on Windows, the user's temporary folder).
 LockOwner ThisProgramAsOwner();
 
-// The machine's hidraw nodes through hidapi, with udev for their comings and goings. Each node
-// opened is locked for `owner` for as long as it stays open.
+// The machine's hidraw nodes through hidapi, with udev for their comings and goings (on Windows,
+// its HID device paths, polled). Each node opened is locked for `owner` for as long as it stays open.
 class HidapiBackend final : public HidBackend {
 public:
     explicit HidapiBackend(LockOwner owner = ThisProgramAsOwner());
@@ -24,6 +24,6 @@ public:
 
 private:
     std::shared_ptr<HidapiLibrary> library_;
-    std::unique_ptr<UdevMonitor> monitor_;
+    std::unique_ptr<NodeWatch> monitor_;
     LockOwner owner_;
 };

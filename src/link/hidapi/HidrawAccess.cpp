@@ -1,7 +1,11 @@
 #include "link/hidapi/HidrawAccess.h"
 
+#include "link/hidapi/HidapiBackend.h"
 #include "link/hidapi/OpenRetry.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
 #include <QString>
 
 #include <algorithm>
@@ -55,6 +59,13 @@ std::string sysfsPath(const std::string& node)
 }
 
 }  // namespace
+
+LockOwner ThisProgramAsOwner()
+{
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return {(runtime.isEmpty() ? QDir::tempPath() : runtime).toStdString(),
+            QCoreApplication::applicationName().toStdString()};
+}
 
 std::vector<EnumeratedDevice> enumerateHidraw(std::uint16_t vendorId, std::uint16_t productId)
 {

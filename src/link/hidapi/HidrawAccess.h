@@ -11,6 +11,9 @@
 
 #include <hidapi.h>
 
+// How hidapi's nodes are listed and opened on this platform: hidraw nodes on Linux
+// (HidrawAccess.cpp), HID device paths on Windows (HidAccessWindows.cpp).
+
 // The devices with these ids, one entry per hidraw node.
 std::vector<EnumeratedDevice> enumerateHidraw(std::uint16_t vendorId, std::uint16_t productId);
 

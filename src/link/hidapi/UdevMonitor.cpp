@@ -24,6 +24,11 @@ UdevEvent toEvent(udev_device* device)
 
 }  // namespace
 
+std::unique_ptr<NodeWatch> WatchNodes(std::function<void(const UdevEvent&)> handler)
+{
+    return UdevMonitor::create(std::move(handler));
+}
+
 std::unique_ptr<UdevMonitor> UdevMonitor::create(Handler handler)
 {
     if (access(kUdevControlSocket, F_OK) != 0)

@@ -3,6 +3,7 @@
 #include "params/editor/NumberText.h"
 
 #include <algorithm>
+#include <cmath>
 
 void EditorControl::setVisible(bool visible)
 {
@@ -154,6 +155,13 @@ void LevelEditor::enterValue(double value)
     const double limited = std::clamp(value, lowest(), highest());
     // The value a servo holds beyond the range is a byte's already, and may be one of a file.
     change(limited == given_ ? given_ : scale_.valueOf(scale_.byteOf(limited)));
+}
+
+double LevelEditor::step() const
+{
+    const int byte = scale_.byteOf(value_);
+    const int next = byte < 255 ? byte + 1 : byte - 1;
+    return std::abs(scale_.valueOf(static_cast<std::uint8_t>(next)) - scale_.valueOf(static_cast<std::uint8_t>(byte)));
 }
 
 void LevelEditor::stepBy(int steps)

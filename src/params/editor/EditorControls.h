@@ -142,6 +142,8 @@ public:
     void enterValue(double value);
     // User input: `steps` bytes up or down, within lowest()..highest().
     void stepBy(int steps);
+    // What one step changes the shown value by, about the present value.
+    double step() const;
     QString displayText() const;
 
 signals:
