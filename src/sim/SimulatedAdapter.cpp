@@ -47,7 +47,10 @@ std::optional<AdapterReport> SimulatedAdapter::transact(const AdapterReport& req
 
     if (config_.replaceServoAfterWrite) {
         if (request[1] == cmdVersion) benchStep();
-        if (request[1] == cmdReadMemory || request[1] == cmdWriteMemory) idleQueries_ = 0;
+        if (request[1] == cmdReadMemory || request[1] == cmdWriteMemory) {
+            servoTouched_ = true;
+            idleQueries_ = 0;
+        }
     }
     std::optional<AdapterReport> reply;
     if (auto injection = takeInjection()) {
@@ -137,12 +140,12 @@ void SimulatedAdapter::benchStep()
     constexpr unsigned kQueriesBeforeNextServo = 3;
     // A servo the tool left as it was (nothing to write) is taken off once the tool lets it be.
     constexpr unsigned kIdleQueriesBeforeLeaving = 3;
-    if (servo_ && (servoWritten_ || ++idleQueries_ > kIdleQueriesBeforeLeaving)) {
+    if (servo_ && (servoWritten_ || (servoTouched_ && ++idleQueries_ > kIdleQueriesBeforeLeaving))) {
         servo_.reset();
         queriesWithoutServo_ = 0;
     } else if (!servo_ && moreServos() && ++queriesWithoutServo_ >= kQueriesBeforeNextServo) {
         setServo(config_.servoKind, lastSeed_ + 1);
-        servoWritten_ = false;
+        servoWritten_ = servoTouched_ = false;
         idleQueries_ = 0;
     }
 }

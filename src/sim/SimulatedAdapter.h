@@ -134,7 +134,8 @@ private:
     std::chrono::microseconds latency_{0};
     bool recording_ = true;
     bool servoWritten_ = false;
-    unsigned idleQueries_ = 0;  // version queries since the servo's memory was last read or written
+    bool servoTouched_ = false;  // its memory read or written since it was attached
+    unsigned idleQueries_ = 0;   // version queries since then
     std::uint64_t lastSeed_ = 0;  // of the servo attached last
     unsigned queriesWithoutServo_ = 0;
     std::vector<RecordedExchange> exchanges_;

@@ -37,11 +37,11 @@ TEST(SimulatedServoBehaviour, BenchReplacesTheServoAfterAWrite)
 {
     SimulatedAdapter adapter({.replaceServoAfterWrite = true});
     auto version = [&adapter] { return adapter.transact(request(0x8A, 0, 0, 0x04)); };
-    const std::uint8_t factory = firstByteAt(adapter, 0x0000);
 
-    // Queries before any write leave the servo where it is.
+    // Queries before the tool has read or written the servo leave it where it is.
     for (int i = 0; i < 5; ++i) version();
     ASSERT_EQ(adapter.servoKind(), 850);
+    const std::uint8_t factory = firstByteAt(adapter, 0x0000);
     ASSERT_TRUE(adapter.transact(request(0xCB, 0x0000, 1, static_cast<std::uint8_t>(factory + 1))));
     ASSERT_EQ(firstByteAt(adapter, 0x0000), factory + 1);
 
@@ -59,6 +59,22 @@ TEST(SimulatedServoBehaviour, BenchReplacesTheServoAfterAWrite)
 }
 
 // Each servo the bench attaches is another one: the seed after the last one's.
+// A servo that needed no write (it held the values already) is taken off once the tool has read it
+// and then left it alone for a few queries.
+TEST(SimulatedServoBehaviour, BenchTakesOffAServoReadAndLeftAlone)
+{
+    SimulatedAdapter adapter({.replaceServoAfterWrite = true});
+    auto version = [&adapter] { return adapter.transact(request(0x8A, 0, 0, 0x04)); };
+    firstByteAt(adapter, 0x0000);
+    for (int i = 0; i < 3; ++i) {
+        version();
+        ASSERT_EQ(adapter.servoKind(), 850) << "query " << i;
+        if (i == 1) firstByteAt(adapter, 0x0000);  // still in hand: the count starts again
+    }
+    for (int i = 0; i < 3; ++i) version();
+    EXPECT_EQ(adapter.servoKind(), 0);
+}
+
 TEST(SimulatedServoBehaviour, BenchAttachesServosOfTheirOwn)
 {
     for (std::uint64_t first : {0, 10}) {
