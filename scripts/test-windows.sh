@@ -56,7 +56,10 @@ expect 0 "dump-svc" cli dump-svc win.svc
 [ -s win.json ] && [ -s win.svo ] && [ -s win.svc ] || fail "read or dump-svc wrote no file"
 expect 0 "diff of the servo's own file" cli diff win.json
 touch before-writes
-expect 0 "write" cli write win.json
+# A change, then the engineering file puts the servo's bytes back: each changes the servo.
+echo '{ "format": "servo-parameters", "version": 1, "kind": 850, "parameters": { "travel_range": 140 } }' > travel.json
+expect 0 "write" cli write travel.json
+grep -q "Written and verified" out.txt || { cat out.txt err.txt; fail "write did not write and verify"; }
 expect 0 "load-svc" cli load-svc win.svc
 # The writes left backups in the user's application data.
 backup=$(find "$WINEPREFIX/drive_c/users" -path "*servo-programmer/backups/*.json" -newer before-writes | head -n1)

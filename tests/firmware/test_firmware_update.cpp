@@ -472,7 +472,7 @@ TEST_F(FirmwareUpdateTest, AnUpdateCutShortAfterTheEraseSaysTheServoHasNoProgram
     EXPECT_EQ(rig.log().mid(rig.log().size() - 5),
               (QStringList{fwmsg::kWriteError, "-->0x00 at 3 line", fwmsg::kAborted, fwmsg::noProgram(path),
                            "Adapter remove!"}));
-    EXPECT_TRUE(fwmsg::noProgram(path).contains("servo-cli flash " + path));
+    EXPECT_TRUE(fwmsg::noProgram(path).contains("servo-cli flash " + QDir::toNativeSeparators(path)));
     EXPECT_TRUE(rig.adapter->bootLoader().programMissing());
 
     rig.jv1.plugIn();
