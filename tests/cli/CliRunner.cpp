@@ -1,7 +1,9 @@
 #include "CliRunner.h"
 
 #include <QDeadlineTimer>
+#include <QJsonDocument>
 #include <QFile>
+#include <gtest/gtest.h>
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
@@ -113,4 +115,12 @@ QByteArray CliRunner::memory() const
     for (const QByteArray& line : read(QStringLiteral("state.txt")).split('\n'))
         if (line.startsWith("memory ")) lines += line + '\n';
     return lines;
+}
+
+QJsonObject parseJson(const QByteArray& text)
+{
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << text.toStdString();
+    return document.object();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 #include <QProcess>
@@ -56,3 +57,6 @@ private:
     QTemporaryDir runtime_;
     QString dataHome_;
 };
+
+// The JSON document a run printed; text that is not one fails the test.
+QJsonObject parseJson(const QByteArray& text);

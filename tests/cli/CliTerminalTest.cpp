@@ -17,14 +17,6 @@ namespace {
 const QStringList kNoServo{QStringLiteral("--simulate"), QStringLiteral("850"), QStringLiteral("--simulate-servos"),
                            QStringLiteral("0")};
 
-QJsonObject parseJson(const QByteArray& text)
-{
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
-    EXPECT_EQ(error.error, QJsonParseError::NoError) << text.toStdString();
-    return document.object();
-}
-
 void interrupt(const QProcess& process)
 {
     ::kill(static_cast<pid_t>(process.processId()), SIGINT);
