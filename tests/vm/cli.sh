@@ -30,6 +30,8 @@ cli read -o /tmp/servo.json
 expect cli-read-o 0 "f:/tmp/servo.json"
 
 echo '{ "format": "servo-parameters", "version": 1, "kind": 850, "parameters": { "travel_range": 140 } }' > /tmp/travel.json
+# Another value, so that a write after the first has something to change.
+echo '{ "format": "servo-parameters", "version": 1, "kind": 850, "parameters": { "travel_range": 150 } }' > /tmp/travel-150.json
 cli write /tmp/travel.json
 expect cli-write-verify 0 "e:Success write parameter!" "o:Travel Range: 128 -> 140" "o:Written and verified."
 
@@ -61,7 +63,7 @@ stop_programmer
 
 # Unplugged as the first memory write arrives: the write fails at once and says so.
 ctl fault unplug 1 cb
-cli write /tmp/travel.json
+cli write /tmp/travel-150.json
 expect cli-write-unplugged 1 "e:Error 06:Can't write parameter!"
 ctl plug; wait_node; udevadm settle -t 10
 cli info
@@ -70,10 +72,10 @@ expect cli-info-after-write-unplug 0 "e:Adapter plug-in!" "e:Servo plug-in!"
 # Unplugged as the second memory write arrives: the adapter took the first chunk, so the servo may
 # hold part of the new values; the log says so and names the backup made before the write.
 ctl fault unplug 2 cb
-cli write /tmp/travel.json
+cli write /tmp/travel-150.json
 backup=$(sed -n 's/^Backup saved: //p' /tmp/cli.log)
 expect cli-write-unplugged-part-way 1 "e:Error 06:Can't write parameter!" \
-  "e:The servo may now hold part of the new values: press Write again once the adapter answers, or open the backup $backup and write it."
+  "e:The servo may now hold part of the new values: run the write again once the adapter answers, or run servo-cli restore $backup."
 ctl plug; wait_node; udevadm settle -t 10
 cli info
 expect cli-info-after-part-way-unplug 0 "e:Adapter plug-in!" "e:Servo plug-in!"
@@ -81,9 +83,15 @@ expect cli-info-after-part-way-unplug 0 "e:Adapter plug-in!" "e:Servo plug-in!"
 # Unplugged at the tenth boot-loader frame of erase or write lines.
 ctl fault unplug 10 82
 cli flash /vm/servo-850.sfw
-expect cli-flash-unplugged 1 "e:Error Update,please check connect."
+expect cli-flash-unplugged 1 "e:Error Update,please check connect." \
+  "e:The servo keeps no program until it is flashed again with the same file: press UPF in the window and pick /vm/servo-850.sfw, or run servo-cli flash /vm/servo-850.sfw. Until then no servo is found on the adapter."
 ctl plug; wait_node; udevadm settle -t 10
+# The erase had begun: the servo sits in its boot loader until the same file is flashed again.
+cli info --timeout 2
+expect cli-info-after-flash-unplug 1 "e:Adapter plug-in!"
+cli flash /vm/servo-850.sfw --yes
+expect cli-flash-recovers 0 "e:Success Update!"
 cli info
-expect cli-info-after-flash-unplug 0 "e:Adapter plug-in!" "e:Servo plug-in!"
+expect cli-info-after-recovery 0 "e:Adapter plug-in!" "e:Servo plug-in!"
 
 stop_adapter
