@@ -51,10 +51,15 @@ def fail(message):
 
 
 def poll(probe, timeout, pause=0.05):
-    """probe()'s first true answer within `timeout` seconds, or None."""
+    """probe()'s first true answer within `timeout` seconds, or None. A node that goes away while
+    the probe looks at it (the window still building its page) counts as not yet."""
+    from gi.repository import GLib
     end = time.monotonic() + timeout
     while True:
-        value = probe()
+        try:
+            value = probe()
+        except GLib.GError:
+            value = None
         if value:
             return value
         if time.monotonic() > end:
