@@ -62,7 +62,9 @@ expect 0 "write" cli write travel.json
 grep -q "Written and verified" out.txt || { cat out.txt err.txt; fail "write did not write and verify"; }
 expect 0 "load-svc" cli load-svc win.svc
 # The writes left backups in the user's application data.
-backup=$(find "$WINEPREFIX/drive_c/users" -path "*servo-programmer/backups/*.json" -newer before-writes | head -n1)
+# The first one, made before the write, holds what load-svc then put back.
+backup=$(find "$WINEPREFIX/drive_c/users" -path "*servo-programmer/backups/*.json" -newer before-writes \
+           -printf '%T@ %p\n' | sort -n | head -n1 | cut -d' ' -f2-)
 [ -n "$backup" ] || fail "write and load-svc left no backup in the user's application data"
 cp "$backup" win-backup.json
 expect 0 "servo-fwpack" win servo-fwpack --code 0850 --name SV850HV "$root/tests/data/firmware/servo_image.hex" fw.sfw
