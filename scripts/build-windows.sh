@@ -57,10 +57,20 @@ quietly() {
 # finished; the build folder is kept until then, so a rerun resumes where it stopped.
 finish_prefix() { rm -rf "$1" && mv "$1.partial" "$1"; }
 
+# A build folder left by a checkout elsewhere names that checkout's toolchain file, which may
+# be gone: it is started afresh rather than resumed.
+drop_foreign_build() {
+  local system
+  system=$(ls "$1"/CMakeFiles/*/CMakeSystem.cmake 2>/dev/null | head -n1 || true)
+  [ -n "$system" ] || return 0
+  grep -qF "include(\"$toolchain\")" "$system" || rm -rf "$1" "$1.log"
+}
+
 build_qtbase() {
   local version=$1 prefix=$2 what=$3
   unpack_source qt6-base "$version" "qtbase-$version"
   local build=$SERVO_WINDOWS_CACHE/build/$(basename "$prefix")
+  drop_foreign_build "$build"
   local features=(
     -DFEATURE_dbus=OFF -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_xml=OFF
     -DFEATURE_concurrent=OFF -DFEATURE_printsupport=OFF -DFEATURE_testlib=ON
@@ -87,6 +97,7 @@ build_qtbase() {
 build_cmake_dep() {
   local dir=$1 prefix=$2; shift 2
   local build=$SERVO_WINDOWS_CACHE/build/$(basename "$prefix")
+  drop_foreign_build "$build"
   quietly "$build.log" cmake -S "$src_dir/$dir" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix.partial" "$@"
   quietly "$build.log" cmake --build "$build" -j"$jobs"

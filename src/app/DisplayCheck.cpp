@@ -1,5 +1,7 @@
 #include "app/DisplayCheck.h"
 
+#include "app/DisplayServer.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <cstdio>
@@ -37,12 +39,7 @@ void endOnFatal(QtMsgType type, const QMessageLogContext& context, const QString
 
 bool displayMissing(int argc, char** argv)
 {
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN) && !defined(Q_OS_ANDROID)
-    constexpr bool x11OrWayland = true;
-#else
-    constexpr bool x11OrWayland = false;
-#endif
-    if (!x11OrWayland || platformArgument(argc, argv) || environmentSet("QT_QPA_PLATFORM")) return false;
+    if (!windowsNeedDisplayServer() || platformArgument(argc, argv) || environmentSet("QT_QPA_PLATFORM")) return false;
     return !environmentSet("DISPLAY") && !environmentSet("WAYLAND_DISPLAY");
 }
 

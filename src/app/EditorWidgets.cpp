@@ -59,7 +59,7 @@ QSlider* trackBar(TrackBar& model, const char* name, QWidget* page, const QRect&
     slider->setCursor(Qt::PointingHandCursor);
     auto sync = [&model, slider] {
         const QSignalBlocker quiet(slider);
-        slider->setRange(model.min(), model.max());
+        slider->setRange(model.lowest(), model.highest());
         slider->setValue(model.position());
     };
     sync();

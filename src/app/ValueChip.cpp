@@ -167,7 +167,7 @@ void MakeValueChip(QLabel* chip, QSlider* bar, TrackBar& model)
     accessible::setPress(chip, QAccessible::Button, [chip, bar] { new ChipEntry(chip, bar); });
     auto hint = [chip, &model] {
         accessible::setDescription(
-            chip, QStringLiteral("Click or press Enter to type a value from %1 to %2").arg(model.min()).arg(model.max()));
+            chip, QStringLiteral("Click or press Enter to type a value from %1 to %2").arg(model.lowest()).arg(model.highest()));
     };
     hint();
     QObject::connect(&model, &TrackBar::rangeChanged, chip, hint);

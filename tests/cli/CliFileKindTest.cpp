@@ -1,6 +1,6 @@
 // servo-cli and a parameter file against what the servo holds: a file saved from a servo of
 // another kind is refused by write and diff, and one whose values the servo holds already is
-// neither written nor backed up. The simulator's memory (the --simulate-state file) is the oracle.
+// neither written nor backed up; values beyond the editor's bars stay as held. The simulator's memory (the --simulate-state file) is the oracle.
 
 #include "CliRunner.h"
 
@@ -82,6 +82,33 @@ TEST(WriteWhatTheServoHolds, SendsNothingAndKeepsNoBackup)
         EXPECT_EQ(cli.read(state), before);
         EXPECT_TRUE(QDir(cli.path(QStringLiteral("data/servo-programmer/backups"))).isEmpty());
     }
+}
+
+// A file's whole setup may hold values beyond the editor's bars: the servo then holds them, and
+// reading it neither counts them as edits nor narrows them in the file it saves.
+TEST(ValuesBeyondTheBars, AreReadSavedAndWrittenAsHeld)
+{
+    const CliRunner cli;
+    const QString state = QStringLiteral("state.txt");
+    cli.write(QStringLiteral("wide.json"),
+              R"({ "format": "servo-parameters", "version": 1, "kind": 850,
+                   "parameters": { "damping_factor": 700, "servo_neutral": -128 } })");
+    const auto write = cli.run(QStringList{QStringLiteral("write"), QStringLiteral("wide.json")} + simulated(850, state));
+    ASSERT_EQ(write.exitCode, 0) << write.err.toStdString();
+
+    const auto read = cli.run(QStringList{QStringLiteral("read"), QStringLiteral("-o"), QStringLiteral("again.json")} +
+                              simulated(850, state));
+    ASSERT_EQ(read.exitCode, 0) << read.err.toStdString();
+    EXPECT_TRUE(read.out.contains("Damping Factor 700")) << read.out.toStdString();
+    EXPECT_TRUE(read.out.contains("Servo Neutral -128")) << read.out.toStdString();
+    const QByteArray saved = cli.read(QStringLiteral("again.json"));
+    EXPECT_TRUE(saved.contains(R"("damping_factor": 700)")) << saved.toStdString();
+
+    const QByteArray before = cli.read(state);
+    const auto again = cli.run(QStringList{QStringLiteral("write"), QStringLiteral("again.json")} + simulated(850, state));
+    EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
+    EXPECT_TRUE(again.out.contains("Nothing to write")) << again.out.toStdString();
+    EXPECT_EQ(cli.read(state), before);
 }
 
 }  // namespace

@@ -182,16 +182,16 @@ void BlockEditor::ShowParameters850(const std::uint8_t* block)
     if (flags & option850::LostSignalHold)
         lost = (flags & option850::LostSignalNeutral) ? kLostNeutral : kLostKeep;
     e.cbbLostPPM.setCurrentIndex(lost);
-    e.rztrAngle.setPosition(block[block850::Travel]);
-    e.rztrNeutral.setPosition(block[block850::Neutral] - 128);
+    e.rztrAngle.showPosition(block[block850::Travel]);
+    e.rztrNeutral.showPosition(block[block850::Neutral] - 128);
 
     const int code = block[block850::Sensitivity] >> 4;
     e.rztrSensi.setPosition(code <= 1 ? 0 : code - 1);
 
     const block850::TuningSet& shown =
         block850::TuningSets[(block[block850::TuningSelect] & block850::TuningSelectSet1) ? 1 : 0];
-    e.rztrPWM.setPosition(block[shown.power]);
-    e.rztrDamping.setPosition(ReadWord(block + shown.damping));
+    e.rztrPWM.showPosition(block[shown.power]);
+    e.rztrDamping.showPosition(ReadWord(block + shown.damping));
 }
 
 void BlockEditor::ShowParameters855(const std::uint8_t* block)
@@ -199,8 +199,8 @@ void BlockEditor::ShowParameters855(const std::uint8_t* block)
     const Fill fill(*this);
     ParameterEditor& e = editor_;
     e.ck1.setChecked(block[block855::OptionFlags] & option850::Inversion);
-    e.rztr3.setPosition(block[block855::Power]);
-    e.rztr2.setPosition(block[block855::ProPtlTime]);
+    e.rztr3.showPosition(block[block855::Power]);
+    e.rztr2.showPosition(block[block855::ProPtlTime]);
 }
 
 void BlockEditor::ShowParameters438(const std::uint8_t* record)
@@ -227,9 +227,9 @@ void BlockEditor::ShowParameters438(const std::uint8_t* record)
 
     e.rztrAngle.setMin(130);
     e.rztrAngle.setMax(255);
-    e.rztrAngle.setPosition(record[record438::Travel]);
-    e.rztrDamping.setPosition(record[record438::Damping]);
-    e.rztrPWM.setPosition(record[record438::Power]);
+    e.rztrAngle.showPosition(record[record438::Travel]);
+    e.rztrDamping.showPosition(record[record438::Damping]);
+    e.rztrPWM.showPosition(record[record438::Power]);
 
     const std::uint8_t sensitivity = record[record438::Sensitivity];
     const auto position = std::find_if(kSensitivity438.begin(), kSensitivity438.end() - 1,

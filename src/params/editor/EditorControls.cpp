@@ -45,16 +45,35 @@ TrackBar::TrackBar(int min, int max, int position, QObject* parent)
 {
 }
 
+int TrackBar::lowest() const
+{
+    return shown_ ? std::min(min_, *shown_) : min_;
+}
+
+int TrackBar::highest() const
+{
+    return shown_ ? std::max(max_, *shown_) : max_;
+}
+
 void TrackBar::setPosition(int position)
 {
-    if (clamps_) position = std::clamp(position, min_, std::max(min_, max_));
+    if (clamps_) position = std::clamp(position, lowest(), std::max(lowest(), highest()));
     if (position == position_) return;
     position_ = position;
     emit positionChanged(position_);
 }
 
+void TrackBar::showPosition(int position)
+{
+    const int low = lowest(), high = highest();
+    shown_ = position;
+    if (low != lowest() || high != highest()) emit rangeChanged(min_, max_);
+    setPosition(position);
+}
+
 void TrackBar::setMin(int min)
 {
+    shown_.reset();
     min_ = min;
     if (max_ < min_) max_ = min_;
     emit rangeChanged(min_, max_);
@@ -63,6 +82,7 @@ void TrackBar::setMin(int min)
 
 void TrackBar::setMax(int max)
 {
+    shown_.reset();
     max_ = max;
     if (min_ > max_) min_ = max_;
     emit rangeChanged(min_, max_);

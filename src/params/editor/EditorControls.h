@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // Headless models of the editor's controls. They carry the event semantics the editor rules
 // rely on: a programmatic change raises the same signal as user input. Widgets mirror them.
@@ -51,14 +52,27 @@ private:
 
 // Clamps every position to its range; positionChanged fires on every change of position,
 // also when a range change moves it.
+//
+// A servo can hold a value beyond the range (another tool, a file's whole setup): a position
+// shown from its bytes is kept as it is, and the limits of user input widen to take it in, so
+// that the user can move away and come back to what the servo holds. The widening lasts until
+// the next position shown or the next range set (another kind's page).
 class TrackBar : public EditorControl {
     Q_OBJECT
 public:
     TrackBar(int min, int max, int position, QObject* parent = nullptr);
+    // The design range.
     int min() const { return min_; }
     int max() const { return max_; }
+    // The limits of user input: the range, widened to the position last shown.
+    int lowest() const;
+    int highest() const;
     int position() const { return position_; }
+    // User input and the rules: limited to lowest()..highest().
     void setPosition(int position);
+    // A position a display of a servo's bytes gives; kept exactly, whatever the range.
+    void showPosition(int position);
+    // A kind's range; it ends the widening and limits the position.
     void setMin(int min);
     void setMax(int max);
     // From now on every position is kept as given, in range or not: for an editor that carries
@@ -71,6 +85,7 @@ signals:
 
 private:
     int min_, max_, position_;
+    std::optional<int> shown_;
     bool clamps_ = true;
 };
 

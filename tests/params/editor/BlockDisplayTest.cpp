@@ -34,18 +34,34 @@ Record438 plain438()
     return r;
 }
 
-TEST_F(DisplayTest, Kind850ClampsToTheBars)
+// A servo may hold values beyond the bars (another tool, a file's whole setup): they are shown
+// as held, user input may come back to them, and the next servo shown narrows the bars again.
+TEST_F(DisplayTest, Kind850ShowsHeldValuesBeyondTheBars)
 {
     Block b = plain850();
     WriteWord(b.data() + block850::TuningSets[0].damping, 700);
     b[block850::Travel] = 0;
     show850(b);
+    EXPECT_EQ(e.rztrDamping.position(), 700);
+    EXPECT_EQ(e.rztrAngle.position(), 0);
+    EXPECT_EQ(e.lbl4.text(), QStringLiteral("Damping Factor: 700"));
+    EXPECT_EQ(std::make_pair(e.rztrDamping.lowest(), e.rztrDamping.highest()), std::make_pair(50, 700));
+    EXPECT_EQ(std::make_pair(e.rztrDamping.min(), e.rztrDamping.max()), std::make_pair(50, 600));
+
+    e.rztrDamping.setPosition(800);
+    EXPECT_EQ(e.rztrDamping.position(), 700);
+    e.rztrDamping.setPosition(300);
+    e.rztrDamping.setPosition(700);
+    EXPECT_EQ(e.rztrDamping.position(), 700);
+
+    show850(plain850());
+    EXPECT_EQ(e.rztrDamping.highest(), 600);
+    EXPECT_EQ(e.rztrAngle.lowest(), 1);
+    e.rztrDamping.setPosition(700);
     EXPECT_EQ(e.rztrDamping.position(), 600);
-    EXPECT_EQ(e.rztrAngle.position(), 1);
-    EXPECT_EQ(e.lbl4.text(), QStringLiteral("Damping Factor: 600"));
 }
 
-TEST_F(DisplayTest, Kind438ClampsToItsOwnRanges)
+TEST_F(DisplayTest, Kind438HasItsOwnRanges)
 {
     show850(plain850());
     Record438 r = plain438();
@@ -53,10 +69,48 @@ TEST_F(DisplayTest, Kind438ClampsToItsOwnRanges)
     r[record438::Damping] = 120;
     show438(r);
     EXPECT_EQ(e.rztrAngle.min(), 130);
-    EXPECT_EQ(e.rztrAngle.position(), 130);
+    EXPECT_EQ(e.rztrAngle.position(), 100);
     EXPECT_EQ(e.rztrDamping.max(), 100);
-    EXPECT_EQ(e.rztrDamping.position(), 100);
+    EXPECT_EQ(e.rztrDamping.position(), 120);
     EXPECT_EQ(e.edtL1Time.max(), 19.6);
+    show438(plain438());
+    EXPECT_EQ(std::make_pair(e.rztrAngle.lowest(), e.rztrDamping.highest()), std::make_pair(130, 100));
+}
+
+// Every byte a bar's field can hold comes back from display and assembly as it was.
+TEST_F(DisplayTest, EveryBarByteSurvivesDisplayAndAssembly)
+{
+    const block850::TuningSet& set = block850::TuningSets[0];
+    for (int v = 0; v < 256; ++v) {
+        Block b = plain850();
+        b[block850::Travel] = b[block850::TravelCopy] = std::uint8_t(v);
+        b[block850::Neutral] = std::uint8_t(v);
+        b[set.power] = std::uint8_t(v);
+        WriteWord(b.data() + set.damping, std::uint16_t(v * 257));
+        show850(b);
+        Block out = b;
+        blocks.BuildParameters850(out.data());
+        for (std::size_t i : {block850::Travel, block850::Neutral, set.power, set.damping, set.damping + 1})
+            ASSERT_EQ(int(out[i]), int(b[i])) << "kind 850, byte " << i << ", value " << v;
+
+        Record438 r = plain438();
+        r[record438::Travel] = r[record438::TravelCopy] = std::uint8_t(v);
+        r[record438::Damping] = r[record438::Power] = std::uint8_t(v);
+        show438(r);
+        Record438 out438 = r;
+        blocks.BuildParameters438(out438.data());
+        for (std::size_t i : {record438::Travel, record438::Damping, record438::Power})
+            ASSERT_EQ(int(out438[i]), int(r[i])) << "kind 438, byte " << i << ", value " << v;
+
+        Block b855{};
+        b855[block855::Power] = b855[block855::ProPtlTime] = std::uint8_t(v);
+        state.ServoKind = kKind855;
+        blocks.ShowParameters855(b855.data());
+        Block out855 = b855;
+        blocks.BuildParameters855(out855.data());
+        for (std::size_t i : {block855::Power, block855::ProPtlTime})
+            ASSERT_EQ(int(out855[i]), int(b855[i])) << "kind 855, byte " << i << ", value " << v;
+    }
 }
 
 TEST_F(DisplayTest, RangesChangeInTheirOrderAndComeBack)
@@ -82,7 +136,7 @@ TEST_F(DisplayTest, NeutralSensitivityAndLostSignalDecode)
         int neutralPos, sensiPos, lostItem;
     };
     const Case cases[] = {
-        {0, 0x25, 0x00, -127, 1, 0},
+        {0, 0x25, 0x00, -128, 1, 0},
         {128, 0x05, 0x40, 0, 0, 1},
         {255, 0xF0, 0x60, 127, 3, 2},
         {1, 0x15, 0x20, -127, 0, 0},  // bit 5 alone is Release

@@ -95,8 +95,8 @@ TEST_F(NamedParametersTest, Kind438HasNoNeutralSsrOrSwitch)
     b[record438::OptionFlags] = record438::LostSignalHold | record438::NarrowBand;
     b[record438::Overload1Time] = 130;
     EXPECT_EQ(listing(namedParameters(kKind438, b.data())),
-              "travel_range | Travel Range | 130\n"
-              "damping_factor | Damping Factor | 100\n"
+              "travel_range | Travel Range | 100\n"
+              "damping_factor | Damping Factor | 120\n"
               "pwm_power_percent | PWM Power | 100.0 %\n"
               "sensitivity | Sensitivity | Low\n"
               "soft_start | Soft Start | on\n"

@@ -1,0 +1,6 @@
+#include "app/DisplayServer.h"
+
+bool windowsNeedDisplayServer()
+{
+    return false;
+}
