@@ -21,7 +21,7 @@ namespace {
 // stays open and says the range.
 class ChipEntry : public QSpinBox {
 public:
-    ChipEntry(QLabel* chip, QSlider* bar) : QSpinBox(chip->parentWidget()), bar_(bar)
+    ChipEntry(QLabel* chip, QSlider* bar) : QSpinBox(chip->parentWidget()), chip_(chip), bar_(bar)
     {
         const QString name = chip->text().section(QLatin1Char(':'), 0, 0);
         setObjectName(chip->objectName() + QStringLiteral("Entry"));
@@ -114,6 +114,9 @@ private:
     {
         if (closed_) return;
         closed_ = true;
+        // Taken with Enter or Escape, keyboard users go on from the chip; a click elsewhere
+        // has moved the focus already.
+        if (hasFocus() && chip_) chip_->setFocus(Qt::OtherFocusReason);
         // On leaving, an untaken text has gone back to the bar's value already.
         if (apply && bar_)
             if (const auto typed = typedValue()) bar_->setValue(*typed);  // the bar's own change runs the rules
@@ -122,6 +125,7 @@ private:
         deleteLater();
     }
 
+    QPointer<QLabel> chip_;
     QPointer<QSlider> bar_;
     QLabel* refusal_;
     bool closed_ = false;

@@ -203,6 +203,20 @@ private slots:
         QVERIFY(entry);
         QCOMPARE(entry->minimum(), 5);
         QCOMPARE(entry->maximum(), 100);
+
+        // Enter takes the value and Escape keeps the old one; either way the keyboard goes on
+        // from the chip.
+        QTest::keyClicks(entry, QStringLiteral("42"));
+        QTest::keyClick(entry, Qt::Key_Return);
+        QTRY_VERIFY(!page.findChild<QSpinBox*>(QStringLiteral("lbl4Entry")));
+        QCOMPARE(page.findChild<QSlider*>(QStringLiteral("rztrDamping"))->value(), 42);
+        QVERIFY(page.lbl4->hasFocus());
+        QTest::keyClick(page.lbl4, Qt::Key_Space);
+        entry = page.findChild<QSpinBox*>(QStringLiteral("lbl4Entry"));
+        QVERIFY(entry);
+        QTest::keyClick(entry, Qt::Key_Escape);
+        QTRY_VERIFY(!page.findChild<QSpinBox*>(QStringLiteral("lbl4Entry")));
+        QVERIFY(page.lbl4->hasFocus());
     }
 
     // The newest log line, while it is an error, is said beside the lamp too, where a reader
