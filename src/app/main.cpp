@@ -7,6 +7,7 @@
 #include "app/artwork/Artwork.h"
 #include "link/ReportTrace.h"
 #include "link/hidapi/HidapiController.h"
+#include "platform/ParentConsole.h"
 #include "sim/SimulatedController.h"
 
 #include <QCoreApplication>
@@ -54,6 +55,7 @@ std::unique_ptr<ServoApplication> openApplication(int& argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    useParentConsole();
     ServoApplication::nameProgram();
     {
         // Help and version are answered before anything looks for a display.
