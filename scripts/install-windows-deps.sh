@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the Windows cross build and its tests need, and a deb-src entry
 # for the dependencies' sources; does nothing when all are present.
-#   install-windows-deps.sh core|full   (full adds the installer's makensis)
+#   install-windows-deps.sh core|full   (full adds the installer's makensis and what the window's
+#                                        tests under Wine need: a display, Arial's metrics)
 set -euo pipefail
 
 packages=(
@@ -10,7 +11,8 @@ packages=(
   wine wine64
   qt6-base-dev qt6-base-dev-tools  # the host Qt whose moc, rcc and uic the cross build uses
 )
-[ "${1:-full}" = full ] && packages+=(nsis python3)  # the installer; the check of the window's picture
+# The installer; a display for Wine's windows; a font with Arial's metrics; the picture's check.
+[ "${1:-full}" = full ] && packages+=(nsis xvfb xauth fonts-liberation python3)
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs the Windows build in build/windows (./scripts/build-windows.sh) under Wine, headless:
+# Runs the Windows build in build/windows (./scripts/build-windows.sh) under Wine:
 #  - the logic suite (every test that is not Linux-only);
 #  - servo-cli.exe and servo-fwpack.exe as installed, with only the DLLs they ship, on the
 #    simulated adapter: --version, info, read -o, write, diff, flash, dump-svc, load-svc;
@@ -7,6 +7,7 @@
 #    (the Linux one in build/test, built here when missing);
 #  - with the full build: servo-programmer.exe --version and its picture of the window, and the
 #    installer's silent install, then servo-cli.exe --version from the installed folder.
+# The full build's tests run under Xvfb (Wine draws the window's dialogs there); the rest headless.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -16,13 +17,20 @@ build=$root/build/windows
 mode=$(cat "$build/mode")
 ./scripts/install-windows-deps.sh "$mode"
 
-# Wine makes its prefix on the first start; without a display it needs none.
-unset DISPLAY
+# Wine hides the QT_* variables from Windows programs, so Qt there uses its windows platform,
+# as on Windows itself: the window's tests get a display of their own (Xvfb), the rest none.
+if [ "$mode" = full ] && [ -z "${SERVO_WINE_DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" env SERVO_WINE_DISPLAY=1 "$0" "$@"
+fi
+[ "$mode" = full ] || unset DISPLAY
+# Wine makes its prefix on the first start. Windows has Arial; here the font with its metrics
+# stands in for it, so that the window is laid out as there.
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   mkdir -p "$WINEPREFIX"
   wineboot -i >/dev/null 2>&1
+  wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /d 'Liberation Sans' /f >/dev/null 2>&1
+  wineserver -w
 fi
-export QT_QPA_PLATFORM=offscreen
 fail() { echo "FAILED: $*" >&2; exit 1; }
 
 echo "== The logic suite under Wine ($mode build)"

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <cstdio>
 #include <cstdlib>
 
@@ -9,10 +10,19 @@ namespace {
 constexpr std::int32_t kSimulatedKinds[] = {850, 855, 438, 760};
 constexpr std::int32_t kDefaultSimulatedKind = 850;
 
+// Help, version and mistakes are printed here rather than by Qt's parser, which shows them in a
+// message box on Windows, where the window program has no console of its own.
 [[noreturn]] void failWith(const QString& message)
 {
     std::fprintf(stderr, "%s\n", qPrintable(message));
     std::exit(EXIT_FAILURE);
+}
+
+[[noreturn]] void answerWith(const QString& text)
+{
+    std::fputs(qPrintable(text), stdout);
+    std::fflush(stdout);
+    std::exit(EXIT_SUCCESS);
 }
 
 // "--simulate=855" is read as "--simulate 855".
@@ -83,14 +93,17 @@ void answerHelpAndVersion(const QStringList& arguments)
     // Qt's own options of the window (-platform, -style, ...) are not known yet: mistakes are
     // reported by parseCommandLine.
     p.parser.parse(splitSimulateValue(arguments));
-    if (p.parser.isSet(p.version)) p.parser.showVersion();
-    if (p.parser.isSet(p.help)) p.parser.showHelp();
+    if (p.parser.isSet(p.version))
+        answerWith(QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion() +
+                   QLatin1Char('\n'));
+    if (p.parser.isSet(p.help)) answerWith(p.parser.helpText());
 }
 
 RunOptions parseCommandLine(const QStringList& arguments)
 {
     ProgramParser p;
-    p.parser.process(splitSimulateValue(arguments));
+    if (!p.parser.parse(splitSimulateValue(arguments)))
+        failWith(QCoreApplication::applicationName() + QStringLiteral(": ") + p.parser.errorText());
 
     RunOptions options;
     if (p.parser.isSet(p.simulate))

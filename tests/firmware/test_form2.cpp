@@ -127,6 +127,10 @@ private slots:
 
     void draggingThePictureMovesTheDialogAndTheButtonsStillWork()
     {
+        // Where the system moves windows itself, it follows the real pointer, which these
+        // events do not move.
+        if (QGuiApplication::platformName() == QLatin1String("windows"))
+            QSKIP("the system moves the window after the real pointer");
         QWidget mainWindow;
         mainWindow.move(100, 100);
         TForm2 form;
