@@ -121,5 +121,7 @@ if [ "$mode" = full ]; then
   [ -n "$installed" ] || fail "the installer put no servo-cli.exe under Program Files"
   expect 0 "servo-cli --version as installed" env WINEPATH= wine "$installed" --version
   [ -f "$(dirname "$installed")/platforms/qwindows.dll" ] || fail "the installer left out platforms/qwindows.dll"
+  find "$WINEPREFIX/drive_c" -path "*Start Menu/Programs/Servo Programmer/Servo Programmer.lnk" | grep -q . \
+    || fail "the installer made no Start-menu entry for the window"
 fi
 echo "Windows build passed under Wine."
