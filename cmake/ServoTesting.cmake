@@ -27,8 +27,8 @@ function(servo_add_gtest name)
 endfunction()
 
 # servo_add_qtest(<name> SOURCES <files...> LIBS <targets...>)
-# A QtTest executable (widgets), run under the offscreen platform; left out of a build without
-# the window.
+# A QtTest executable (widgets), run under the offscreen platform (under Wine, which hides QT_*
+# variables, Qt's windows platform); left out of a build without the window.
 function(servo_add_qtest name)
   servo_platform_sources(${ARGN})
   if(NOT SERVO_BUILD_WINDOW OR NOT ARG_SOURCES)

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QString>
 
-#include <algorithm>
 #include <cstring>
 
 LockOwner ThisProgramAsOwner()
@@ -15,17 +14,8 @@ LockOwner ThisProgramAsOwner()
 
 std::vector<EnumeratedDevice> enumerateHidraw(std::uint16_t vendorId, std::uint16_t productId)
 {
-    std::vector<EnumeratedDevice> found;
-    hid_device_info* list = hid_enumerate(vendorId, productId);
-    for (const hid_device_info* info = list; info != nullptr; info = info->next) {
-        if (info->path == nullptr
-            || std::ranges::find(found, info->path, &EnumeratedDevice::path) != found.end())
-            continue;
-        // The device path names the device instance of this plug; it stands for the sysfs path.
-        found.push_back({info->vendor_id, info->product_id, info->path, info->path});
-    }
-    hid_free_enumeration(list);
-    return found;
+    // The device path names the device instance of this plug; it stands for the sysfs path.
+    return listHidDevices(vendorId, productId, [](const std::string& path) { return path; });
 }
 
 // Windows binds HID devices without a rule or a driver, so access is never denied for a while

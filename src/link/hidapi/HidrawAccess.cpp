@@ -8,7 +8,6 @@
 #include <QStandardPaths>
 #include <QString>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -69,21 +68,9 @@ LockOwner ThisProgramAsOwner()
 
 std::vector<EnumeratedDevice> enumerateHidraw(std::uint16_t vendorId, std::uint16_t productId)
 {
-    std::vector<EnumeratedDevice> found;
-    hid_device_info* list = hid_enumerate(vendorId, productId);
-    for (const hid_device_info* info = list; info != nullptr; info = info->next) {
-        // hidapi lists a node once per top-level usage of its report descriptor.
-        if (info->path == nullptr
-            || std::ranges::find(found, info->path, &EnumeratedDevice::path) != found.end())
-            continue;
-        // A device the kernel is removing can still be listed after its node has left sysfs; taken
-        // for a new one, it would arrive once more and leave again.
-        std::string device = sysfsPath(info->path);
-        if (device.empty()) continue;
-        found.push_back({info->vendor_id, info->product_id, info->path, std::move(device)});
-    }
-    hid_free_enumeration(list);
-    return found;
+    // A device the kernel is removing can still be listed after its node has left sysfs; taken
+    // for a new one, it would arrive once more and leave again.
+    return listHidDevices(vendorId, productId, sysfsPath);
 }
 
 OpenedHidraw openHidraw(const std::string& path, int tries, const LockOwner& owner)

@@ -5,6 +5,7 @@
 #include "link/hidapi/DeviceChanges.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,12 @@
 
 // The devices with these ids, one entry per hidraw node.
 std::vector<EnumeratedDevice> enumerateHidraw(std::uint16_t vendorId, std::uint16_t productId);
+
+// What both platforms' listings share: the devices hidapi lists with these ids, each path once
+// (hidapi lists a node once per top-level usage of its report descriptor). `deviceOf` names the
+// device behind a path, as the platform's presence watch knows it; an empty name leaves it out.
+std::vector<EnumeratedDevice> listHidDevices(std::uint16_t vendorId, std::uint16_t productId,
+                                             const std::function<std::string(const std::string& path)>& deviceOf);
 
 struct OpenedHidraw {
     hid_device* handle = nullptr;  // owned by the caller; null on failure
