@@ -6,51 +6,49 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <map>
 
 namespace {
 
 struct CommandShape {
+    const char* name;
     CliCommand command;
     int minFiles;
     int maxFiles;
     const char* help;  // the command's own help: its synopsis, then what it does
 };
 
-const std::map<QString, CommandShape> kCommands = {
-    {QStringLiteral("info"), {CliCommand::Info, 0, 0, R"(info
+// The commands, in the order the help lists them.
+const CommandShape kCommands[] = {
+    {"info", CliCommand::Info, 0, 0, R"(info
     Wait for the adapter and the servo; show the adapter, the servo's kind, name, production date
-    and firmware, and whether Default and UPF are allowed.)"}},
-    {QStringLiteral("read"), {CliCommand::Read, 0, 0, R"(read [-o FILE]
+    and firmware, and whether Default and UPF are allowed.)"},
+    {"read", CliCommand::Read, 0, 0, R"(read [-o FILE]
     Read the parameters and list them by name. -o FILE.svo saves the parameter bytes; -o FILE.json
-    the readable format.)"}},
-    {QStringLiteral("write"), {CliCommand::Write, 1, 1, R"(write FILE [--dry-run]
+    the readable format.)"},
+    {"write", CliCommand::Write, 1, 1, R"(write FILE [--dry-run]
     Write a .svo or .json file: list the changes against the servo, write, read back and compare.
     --dry-run lists the changes only. Only the settings the file holds are written: the servo keeps
     its name, production date and every byte no parameter shows.
 write FILE --each [--count N]
     Write and verify every servo attached from now on (the one on the adapter first), one line per
-    servo, until Ctrl+C or N servos. Without hardware: --simulate KIND --simulate-servos N.)"}},
-    {QStringLiteral("restore"), {CliCommand::Restore, 1, 1, R"(restore FILE.json [--yes] [--dry-run]
+    servo, until Ctrl+C or N servos. Without hardware: --simulate KIND --simulate-servos N.)"},
+    {"restore", CliCommand::Restore, 1, 1, R"(restore FILE.json [--yes] [--dry-run]
     Put back every byte of a .json with raw bytes (a backup, or read -o) onto the servo it came
     from: lists the bytes it changes, asks (--yes answers), writes, reads back and compares.
-    Refused for another servo.)"}},
-    {QStringLiteral("default"), {CliCommand::Default, 0, 0, R"(default [--yes]
-    Restore the servo's factory parameters: asks first (--yes answers), then lists what changed.)"}},
-    {QStringLiteral("diff"), {CliCommand::Diff, 1, 2, R"(diff A [B]
+    Refused for another servo.)"},
+    {"default", CliCommand::Default, 0, 0, R"(default [--yes]
+    Restore the servo's factory parameters: asks first (--yes answers), then lists what changed.)"},
+    {"diff", CliCommand::Diff, 1, 2, R"(diff A [B]
     The parameters that differ: file A against the servo, or A against B. Exit code 5 when some
-    differ, 0 when none.)"}},
-    {QStringLiteral("flash"), {CliCommand::Flash, 1, 1, R"(flash FILE.sfw [--yes]
+    differ, 0 when none.)"},
+    {"flash", CliCommand::Flash, 1, 1, R"(flash FILE.sfw [--yes]
     Update the servo's firmware. --yes answers the model question. Once begun, the update goes on
-    to its end: Ctrl+C does not stop it.)"}},
-    {QStringLiteral("dump-svc"), {CliCommand::DumpSvc, 1, 1, R"(dump-svc FILE
-    Save the servo's raw parameter bytes as an engineering file (.svc).)"}},
-    {QStringLiteral("load-svc"), {CliCommand::LoadSvc, 1, 1, R"(load-svc FILE
-    Write an engineering file's bytes to the servo.)"}},
+    to its end: Ctrl+C does not stop it.)"},
+    {"dump-svc", CliCommand::DumpSvc, 1, 1, R"(dump-svc FILE
+    Save the servo's raw parameter bytes as an engineering file (.svc).)"},
+    {"load-svc", CliCommand::LoadSvc, 1, 1, R"(load-svc FILE
+    Write an engineering file's bytes to the servo.)"},
 };
-
-// The commands in the order the help lists them.
-const char* const kCommandOrder[] = {"info", "read", "write", "restore", "default", "diff", "flash", "dump-svc", "load-svc"};
 
 // A day: longer than anyone waits at a bench, short enough to count down in milliseconds.
 constexpr int kLongestTimeout = 86400;
@@ -78,7 +76,7 @@ QString indented(const char* text)
 QString commandsHelp()
 {
     QString text = QStringLiteral("\nCommands:\n");
-    for (const char* name : kCommandOrder) text += indented(kCommands.at(QLatin1String(name)).help) + QLatin1Char('\n');
+    for (const CommandShape& shape : kCommands) text += indented(shape.help) + QLatin1Char('\n');
     return text + QString::fromUtf8(kBackupsAndExitCodes);
 }
 
@@ -88,6 +86,13 @@ QString commandHelp(const CommandShape& shape)
     return QStringLiteral("Usage: servo-cli ") + QString::fromUtf8(shape.help)
            + QStringLiteral("\n\nEvery command also takes --json, --trace FILE, --timeout SECONDS, --no-backup and "
                             "--simulate KIND; servo-cli --help tells them all and the exit codes.");
+}
+
+const CommandShape* commandNamed(const QString& name)
+{
+    for (const CommandShape& shape : kCommands)
+        if (name == QLatin1String(shape.name)) return &shape;
+    return nullptr;
 }
 
 ParsedCommandLine usageError(const QString& message)
@@ -154,8 +159,8 @@ ParsedCommandLine parseArguments(const QStringList& arguments)
     if (!parser.parse(arguments)) return usageError(parser.errorText());
     if (parser.isSet(help)) {
         const QStringList named = parser.positionalArguments();
-        const auto command = named.isEmpty() ? kCommands.end() : kCommands.find(named.front());
-        if (command != kCommands.end()) return {std::nullopt, commandHelp(command->second), kExitOk};
+        if (const CommandShape* shape = named.isEmpty() ? nullptr : commandNamed(named.front()))
+            return {std::nullopt, commandHelp(*shape), kExitOk};
         return {std::nullopt, parser.helpText() + commandsHelp(), kExitOk};
     }
     if (parser.isSet(version))
@@ -164,13 +169,13 @@ ParsedCommandLine parseArguments(const QStringList& arguments)
     QStringList positional = parser.positionalArguments();
     if (positional.isEmpty()) return usageError(QStringLiteral("No command given."));
     const QString name = positional.takeFirst();
-    const auto found = kCommands.find(name);
-    if (found == kCommands.end()) return usageError(QStringLiteral("Unknown command '%1'.").arg(name));
-    if (positional.size() < found->second.minFiles || positional.size() > found->second.maxFiles)
+    const CommandShape* found = commandNamed(name);
+    if (!found) return usageError(QStringLiteral("Unknown command '%1'.").arg(name));
+    if (positional.size() < found->minFiles || positional.size() > found->maxFiles)
         return usageError(QStringLiteral("Wrong number of files for '%1'.").arg(name));
 
     CliOptions options;
-    options.command = found->second.command;
+    options.command = found->command;
     options.files = positional;
     options.json = parser.isSet(json);
     options.traceFile = parser.value(trace);
