@@ -2,7 +2,6 @@
 
 #include <QFile>
 
-
 namespace {
 
 constexpr char16_t kEscapeBase = 0xDC00;
@@ -61,7 +60,6 @@ QByteArray EncodeLocalName(const QString& name)
     }
     return bytes + name.sliced(plain).toUtf8();
 }
-
 
 QStringList CommandLineArguments(int argc, char** argv)
 {
